@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the local services the tests use, runs every
+# test and stops the services again. Exits non-zero when anything fails.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="${ZZ_BUILD_DIR:-$root/build}"
+
+bash "$root/scripts/setup.sh"
+
+services="$(mktemp -d -t zz-test-services.XXXXXX)"
+chmod 755 "$services"  # the cluster runs as the postgres user when we are root
+cleanup() {
+  bash "$root/scripts/pg-cluster.sh" stop "$services/pg" || true
+  rm -rf "$services"
+}
+trap cleanup EXIT
+
+bash "$root/scripts/pg-cluster.sh" start "$services/pg"
+# shellcheck disable=SC1091
+. "$services/pg/env.sh"
+export ZZ_TEST_SERVICES=1
+
+cd "$build_dir"
+ctest --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,93 @@
+#include "app/args.hpp"
+
+namespace app {
+namespace reader = core::reader;
+using core::Json;
+
+namespace {
+
+const Json& null_value() {
+  static const Json null = nullptr;
+  return null;
+}
+
+template <class F>
+ArgCheck check_with(F read) {
+  return [read](const Json& v) -> reader::Result<void> {
+    auto r = read(v);
+    if (!r) return std::unexpected(r.error());
+    return {};
+  };
+}
+
+template <class F>
+ArgSpec required(std::string_view key, F read) {
+  return {key, check_with(read), false};
+}
+
+template <class F>
+ArgSpec optional(std::string_view key, F read) {
+  return {key, check_with([read](const Json& v) { return reader::optional(v, read); }), true};
+}
+
+}  // namespace
+
+Args::Args(Json object) : object_(std::move(object)) {
+  if (!object_.is_object()) object_ = Json::object();
+}
+
+const Json& Args::raw(std::string_view key) const {
+  auto it = object_.find(key);
+  return it == object_.end() ? null_value() : *it;
+}
+
+std::string Args::text(std::string_view key) const { return reader::text(raw(key)).value(); }
+std::optional<std::string> Args::opt_text(std::string_view key) const {
+  return reader::optional(raw(key), reader::text).value();
+}
+bool Args::boolean(std::string_view key) const { return reader::boolean(raw(key)).value(); }
+std::optional<bool> Args::opt_bool(std::string_view key) const {
+  return reader::optional(raw(key), reader::boolean).value();
+}
+std::optional<std::int32_t> Args::opt_i32(std::string_view key) const {
+  return reader::optional(raw(key), reader::i32).value();
+}
+std::int64_t Args::i64(std::string_view key) const { return reader::i64(raw(key)).value(); }
+std::optional<std::uint64_t> Args::opt_u64(std::string_view key) const {
+  return reader::optional(raw(key), reader::u64).value();
+}
+std::vector<std::string> Args::text_list(std::string_view key) const {
+  return reader::text_list(raw(key)).value();
+}
+std::optional<std::vector<std::string>> Args::opt_text_list(std::string_view key) const {
+  return reader::optional(raw(key), reader::text_list).value();
+}
+std::vector<std::int64_t> Args::i64_list(std::string_view key) const {
+  return reader::i64_list(raw(key)).value();
+}
+std::vector<std::uint8_t> Args::bytes(std::string_view key) const {
+  return reader::byte_list(raw(key)).value();
+}
+
+namespace arg {
+
+ArgSpec text(std::string_view key) { return required(key, reader::text); }
+ArgSpec opt_text(std::string_view key) { return optional(key, reader::text); }
+ArgSpec boolean(std::string_view key) { return required(key, reader::boolean); }
+ArgSpec opt_boolean(std::string_view key) { return optional(key, reader::boolean); }
+ArgSpec i32(std::string_view key) { return required(key, reader::i32); }
+ArgSpec opt_i32(std::string_view key) { return optional(key, reader::i32); }
+ArgSpec i64(std::string_view key) { return required(key, reader::i64); }
+ArgSpec opt_u64(std::string_view key) { return optional(key, reader::u64); }
+ArgSpec text_list(std::string_view key) { return required(key, reader::text_list); }
+ArgSpec opt_text_list(std::string_view key) { return optional(key, reader::text_list); }
+ArgSpec i64_list(std::string_view key) { return required(key, reader::i64_list); }
+ArgSpec bytes(std::string_view key) { return required(key, reader::byte_list); }
+
+ArgSpec record(std::string_view key, std::string_view record_name) {
+  std::string name(record_name);
+  return {key, [name](const Json& v) { return reader::record_shape(v, name); }, false};
+}
+
+}  // namespace arg
+}  // namespace app

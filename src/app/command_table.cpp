@@ -1,0 +1,166 @@
+// The fixed table of the commands the interface may invoke: names, kinds, arguments in the
+// order they are read, and bodies. Built once; read-only afterwards.
+#include "app/command_table.hpp"
+
+#include "app/installation_type.hpp"
+
+namespace app {
+namespace {
+
+CommandResult installation_type_command(const Args&, CommandContext&) {
+  return core::Json(get_installation_type());
+}
+
+std::vector<Command> build_table() {
+  // clang-format off
+  return {
+      {"dev_upload_gender_csv", Kind::Async, {arg::text("csvPath")}, unavailable},
+      {"sync_gender_data", Kind::Async, {}, unavailable},
+      {"get_gender_db_status", Kind::Async, {}, unavailable},
+      {"export_claimed_leads_cloud_with_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable"), arg::opt_text_list("ruleIds")}, unavailable},
+      {"export_claimed_leads_with_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable"), arg::opt_text_list("ruleIds")}, unavailable},
+      {"get_presort_quota", Kind::Async, {}, unavailable},
+      {"preview_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable")}, unavailable},
+      {"dev_cancel_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
+      {"dev_list_tenant_invitations", Kind::Async, {arg::text("tenantId")}, unavailable},
+      {"dev_send_invitation", Kind::Async, {arg::text("tenantId"), arg::text("email"), arg::text("role")}, unavailable},
+      {"dev_update_plan", Kind::Async, {arg::record("request", "DevUpdatePlanRequest")}, unavailable},
+      {"dev_create_plan", Kind::Async, {arg::record("request", "DevCreatePlanRequest")}, unavailable},
+      {"dev_assign_plan", Kind::Async, {arg::record("request", "DevAssignPlanRequest")}, unavailable},
+      {"dev_get_plan", Kind::Async, {arg::text("planId")}, unavailable},
+      {"dev_list_plans", Kind::Async, {}, unavailable},
+      {"dev_list_all_quotas", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset")}, unavailable},
+      {"dev_reset_quota", Kind::Async, {arg::record("request", "DevResetQuotaRequest")}, unavailable},
+      {"dev_get_quota_usage", Kind::Async, {arg::text("tenantId")}, unavailable},
+      {"dev_create_tenant", Kind::Async, {arg::record("request", "DevCreateTenantRequest")}, unavailable},
+      {"dev_update_tenant", Kind::Async, {arg::record("request", "DevUpdateTenantRequest")}, unavailable},
+      {"dev_get_tenant", Kind::Async, {arg::text("tenantId")}, unavailable},
+      {"dev_list_tenants", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("search")}, unavailable},
+      {"dev_create_user", Kind::Async, {arg::record("request", "DevCreateUserRequest")}, unavailable},
+      {"dev_update_user", Kind::Async, {arg::record("request", "DevUpdateUserRequest")}, unavailable},
+      {"dev_get_tenant_users", Kind::Async, {arg::text("tenantId")}, unavailable},
+      {"dev_get_user", Kind::Async, {arg::text("userId")}, unavailable},
+      {"dev_list_users", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("search")}, unavailable},
+      {"dev_check_access", Kind::Async, {}, unavailable},
+      {"ai_get_placeholders", Kind::Async, {arg::opt_text("caseType")}, unavailable},
+      {"ai_get_default_prompts", Kind::Async, {}, unavailable},
+      {"ai_get_generation", Kind::Async, {arg::text("tenantId"), arg::i64("generationId")}, unavailable},
+      {"ai_get_history", Kind::Async, {arg::text("tenantId"), arg::opt_i32("limit")}, unavailable},
+      {"ai_generate_letter", Kind::Async, {arg::text("tenantId"), arg::opt_text("userId"), arg::record("request", "GenerateLetterRequest")}, unavailable},
+      {"ai_get_quota", Kind::Async, {arg::text("tenantId")}, unavailable},
+      {"analytics_get_dashboard_bundle", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_boolean("forceRefresh")}, unavailable},
+      {"analytics_get_case_status", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
+      {"analytics_get_top_plaintiffs", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_i32("limit"), arg::opt_text("caseType")}, unavailable},
+      {"analytics_get_top_charges", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_i32("limit")}, unavailable},
+      {"analytics_get_case_types", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
+      {"analytics_get_filings_over_time_v2", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_text("granularity"), arg::opt_boolean("groupByCaseType")}, unavailable},
+      {"analytics_get_filings_over_time", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
+      {"analytics_get_filings_by_court", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
+      {"analytics_get_filings_by_county", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
+      {"analytics_get_filings_by_type", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
+      {"analytics_get_summary", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
+      {"get_installation_type", Kind::Sync, {}, installation_type_command},
+      {"storage_export_leads", Kind::Async, {arg::text("filename"), arg::bytes("data"), arg::text("contentType")}, unavailable},
+      {"storage_move", Kind::Async, {arg::text("oldPath"), arg::text("newPath")}, unavailable},
+      {"storage_rename", Kind::Async, {arg::text("oldPath"), arg::text("newName")}, unavailable},
+      {"storage_create_folder", Kind::Async, {arg::text("path")}, unavailable},
+      {"storage_delete", Kind::Async, {arg::text("path")}, unavailable},
+      {"storage_get_download_url", Kind::Async, {arg::text("path"), arg::opt_u64("expiresInSecs")}, unavailable},
+      {"storage_download_file", Kind::Async, {arg::text("path")}, unavailable},
+      {"storage_upload_file", Kind::Async, {arg::text("path"), arg::bytes("data"), arg::text("contentType")}, unavailable},
+      {"storage_list_files", Kind::Async, {arg::text("path")}, unavailable},
+      {"storage_get_quota", Kind::Async, {}, unavailable},
+      {"storage_enable", Kind::Async, {}, unavailable},
+      {"storage_get_status", Kind::Async, {}, unavailable},
+      {"test_webhook", Kind::Async, {arg::text("webhookId"), arg::text("url"), arg::opt_text("secret")}, unavailable},
+      {"delete_webhook", Kind::Async, {arg::text("webhookId")}, unavailable},
+      {"update_webhook", Kind::Async, {arg::record("request", "UpdateWebhookRequest")}, unavailable},
+      {"create_webhook", Kind::Async, {arg::record("request", "CreateWebhookRequest")}, unavailable},
+      {"get_webhooks", Kind::Async, {}, unavailable},
+      {"test_email_connection", Kind::Async, {arg::record("settings", "EmailSettings"), arg::opt_text("testRecipient")}, unavailable},
+      {"save_email_settings", Kind::Async, {arg::record("settings", "EmailSettings")}, unavailable},
+      {"get_email_settings", Kind::Async, {}, unavailable},
+      {"delete_saved_search", Kind::Async, {arg::text("searchId")}, unavailable},
+      {"create_saved_search", Kind::Async, {arg::text("name"), arg::opt_text("description"), arg::record("filters", "LeadFilter")}, unavailable},
+      {"get_saved_searches", Kind::Async, {}, unavailable},
+      {"test_export_rule", Kind::Sync, {arg::record("request", "RuleTestRequest")}, unavailable},
+      {"toggle_export_rule", Kind::Async, {arg::text("ruleId"), arg::boolean("enabled")}, unavailable},
+      {"reorder_export_rules", Kind::Async, {arg::text_list("ruleIds")}, unavailable},
+      {"delete_export_rule", Kind::Async, {arg::text("ruleId")}, unavailable},
+      {"update_export_rule", Kind::Async, {arg::text("ruleId"), arg::record("rule", "ExportRuleInput")}, unavailable},
+      {"create_export_rule", Kind::Async, {arg::record("rule", "ExportRuleInput")}, unavailable},
+      {"get_export_rules", Kind::Async, {}, unavailable},
+      {"export_claimed_leads_cloud", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text_list("ruleIds")}, unavailable},
+      {"export_claimed_leads_csv", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
+      {"export_leads_csv", Kind::Async, {arg::i64_list("leadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
+      {"get_dashboard_stats", Kind::Async, {}, unavailable},
+      {"validate_addresses_bulk", Kind::Async, {arg::text_list("claimedLeadIds")}, unavailable},
+      {"validate_address", Kind::Async, {arg::text("claimedLeadId")}, unavailable},
+      {"validate_addresses_parallel", Kind::Async, {arg::text_list("claimedLeadIds")}, unavailable},
+      {"enrich_leads_parallel", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text("provider")}, unavailable},
+      {"enrich_leads_bulk", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text("provider")}, unavailable},
+      {"enrich_lead", Kind::Async, {arg::text("claimedLeadId"), arg::opt_text("provider")}, unavailable},
+      {"set_claimed_lead_hired", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
+      {"set_claimed_lead_responded", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
+      {"set_claimed_lead_texted", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
+      {"set_claimed_lead_emailed", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
+      {"set_claimed_lead_mailed", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
+      {"update_claimed_lead_notes", Kind::Async, {arg::text("claimedLeadId"), arg::opt_text("notes")}, unavailable},
+      {"get_claimed_lead_details", Kind::Async, {arg::text("claimedLeadId")}, unavailable},
+      {"get_claimed_lead_ids_filtered", Kind::Async, {arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated"), arg::opt_text("filingFrom"), arg::opt_text("filingTo")}, unavailable},
+      {"get_claimed_leads_count", Kind::Async, {arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated"), arg::opt_text("filingFrom"), arg::opt_text("filingTo")}, unavailable},
+      {"get_claimed_lead_ids", Kind::Async, {}, unavailable},
+      {"get_claimed_leads", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("filingFrom"), arg::opt_text("filingTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated")}, unavailable},
+      {"claim_leads", Kind::Async, {arg::i64_list("leadIds")}, unavailable},
+      {"get_contextual_filter_options", Kind::Async, {arg::record("filter", "LeadFilter")}, unavailable},
+      {"get_filter_options", Kind::Async, {}, unavailable},
+      {"get_docket_entries", Kind::Async, {arg::i64("leadId")}, unavailable},
+      {"get_lead_events", Kind::Async, {arg::i64("leadId")}, unavailable},
+      {"get_lead_charges", Kind::Async, {arg::i64("leadId")}, unavailable},
+      {"get_lead_details", Kind::Async, {arg::i64("leadId")}, unavailable},
+      {"get_lead_ids_filtered", Kind::Async, {arg::record("filter", "LeadFilter")}, unavailable},
+      {"get_leads", Kind::Async, {arg::record("filter", "LeadFilter"), arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("sortBy"), arg::opt_text("sortOrder")}, unavailable},
+      {"update_tenant_mailer_id", Kind::Async, {arg::opt_text("uspsMailerId")}, unavailable},
+      {"update_tenant_details", Kind::Async, {arg::text("name"), arg::opt_text("address")}, unavailable},
+      {"update_user_profile", Kind::Async, {arg::text("firstName"), arg::text("lastName")}, unavailable},
+      {"get_current_tenant", Kind::Async, {}, unavailable},
+      {"get_current_user", Kind::Async, {}, unavailable},
+      {"decline_org_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
+      {"accept_org_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
+      {"get_my_pending_invitations", Kind::Async, {}, unavailable},
+      {"cancel_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
+      {"get_pending_invitations", Kind::Async, {}, unavailable},
+      {"send_invitation", Kind::Async, {arg::text("email"), arg::text("role")}, unavailable},
+      {"create_organization", Kind::Async, {arg::text("name")}, unavailable},
+      {"get_team_members", Kind::Async, {}, unavailable},
+      {"switch_tenant", Kind::Async, {arg::text("tenantId")}, unavailable},
+      {"get_user_tenants", Kind::Async, {}, unavailable},
+      {"delete_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
+      {"get_tenant_invitations", Kind::Async, {arg::text("tenantId")}, unavailable},
+      {"create_invitation", Kind::Async, {arg::text("tenantId"), arg::text("email"), arg::text("role"), arg::text("invitedBy")}, unavailable},
+      {"auth_is_authenticated", Kind::Async, {}, unavailable},
+      {"auth_get_session", Kind::Async, {}, unavailable},
+      {"auth_logout", Kind::Async, {}, unavailable},
+      {"auth_login", Kind::Async, {}, unavailable},
+  };
+  // clang-format on
+}
+
+}  // namespace
+
+const std::vector<Command>& command_table() {
+  static const std::vector<Command> table = build_table();
+  return table;
+}
+
+const Command* find_command(std::string_view name) {
+  static const auto index = [] {
+    std::unordered_map<std::string_view, const Command*> map;
+    for (const auto& command : command_table()) map.emplace(command.name, &command);
+    return map;
+  }();
+  auto it = index.find(name);
+  return it == index.end() ? nullptr : it->second;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// JSON conventions of the whole program: records are written as compact objects whose keys
+// keep field order, absent optionals are null, non-finite doubles are null.
+// Pure functions; safe from any thread.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// Keys keep insertion order, so a record writes its fields in declaration order.
+using Json = nlohmann::ordered_json;
+
+// Compact text of a value; invalid UTF-8 in strings is replaced, never thrown on.
+std::string to_text(const Json& value);
+
+// Parses JSON text. A key given twice keeps its last value. Returns nullopt on bad text.
+std::optional<Json> parse(std::string_view text);
+
+// Optional values become null when absent; doubles that are not finite become null.
+template <class T>
+Json nullable(const std::optional<T>& value) {
+  if (!value) return nullptr;
+  return Json(*value);
+}
+Json number_or_null(double value);
+Json number_or_null(const std::optional<double>& value);
+
+// Writes a flattened record's keys into the enclosing object, in their order.
+void flatten_into(Json& target, const Json& record);
+
+}  // namespace core

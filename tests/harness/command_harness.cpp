@@ -1,0 +1,120 @@
+// Test tool: the product's start-up without a window. Reads one invocation per line on
+// standard input, {"id":N,"cmd":"name","args":{...}}, and writes {"id":N,"ok":value} or
+// {"id":N,"err":text} per answer and {"event":name,"payload":value} per event, one per
+// line. At end of input it waits for the open answers and exits 0.
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "app/app_handle.hpp"
+#include "app/dispatcher.hpp"
+#include "app/startup.hpp"
+#include "core/env_file.hpp"
+#include "core/json.hpp"
+
+namespace {
+
+using core::Json;
+
+class Output {
+ public:
+  void line(const Json& value) {
+    std::lock_guard lock(mutex_);
+    std::string text = core::to_text(value) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+
+ private:
+  std::mutex mutex_;
+};
+
+class OpenAnswers {
+ public:
+  void add() {
+    std::lock_guard lock(mutex_);
+    ++open_;
+  }
+  void done() {
+    std::lock_guard lock(mutex_);
+    if (--open_ == 0) idle_.notify_all();
+  }
+  void wait_idle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return open_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  long open_ = 0;
+};
+
+class LineResponder : public app::Responder {
+ public:
+  LineResponder(Json id, Output& out, OpenAnswers& open) : id_(std::move(id)), out_(out), open_(open) {
+    open_.add();
+  }
+  void resolve(const Json& value) override { answer("ok", value); }
+  void reject(const Json& value) override { answer("err", value); }
+
+ private:
+  void answer(const char* key, const Json& value) {
+    if (answered_.exchange(true)) return;
+    out_.line(Json{{"id", id_}, {key, value}});
+    open_.done();
+  }
+
+  Json id_;
+  Output& out_;
+  OpenAnswers& open_;
+  std::atomic<bool> answered_{false};
+};
+
+class LineHandle : public app::AppHandle {
+ public:
+  explicit LineHandle(Output& out) : out_(out) {}
+  void emit(std::string_view event, const Json& payload) override {
+    out_.line(Json{{"event", event}, {"payload", payload}});
+  }
+
+ private:
+  Output& out_;
+};
+
+}  // namespace
+
+int main() {
+  core::load_dotenv();
+  auto state = app::run_setup_hook();
+
+  Output out;
+  OpenAnswers open;
+  LineHandle handle(out);
+  core::TaskPool pool;
+  app::Dispatcher dispatcher(pool, {state.get(), &handle});
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    auto request = core::parse(line);
+    if (!request || !request->is_object() || !request->contains("cmd") ||
+        !(*request)["cmd"].is_string()) {
+      out.line(Json{{"id", nullptr}, {"err", "bad invocation line"}});
+      continue;
+    }
+    Json id = request->value("id", Json(nullptr));
+    auto responder = std::make_shared<LineResponder>(id, out, open);
+    app::Invocation invocation{(*request)["cmd"].get<std::string>(),
+                               request->value("args", Json::object()), responder};
+    std::string name = invocation.name;
+    if (!dispatcher.dispatch(std::move(invocation))) responder->reject(app::command_not_found(name));
+  }
+  open.wait_idle();
+  // Background work (pools, timers) is not torn down; the process just ends.
+  std::fflush(stdout);
+  std::_Exit(0);
+}

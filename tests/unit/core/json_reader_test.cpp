@@ -1,0 +1,123 @@
+#include "core/json_reader.hpp"
+
+#include <gtest/gtest.h>
+
+namespace reader = core::reader;
+using core::Json;
+
+namespace {
+
+Json j(const char* text) { return *core::parse(text); }
+
+template <class R>
+std::string error_of(const R& result) {
+  return result ? std::string("<ok>") : result.error();
+}
+
+TEST(JsonReader, PrimitiveErrorsNameWhatWasFoundAndExpected) {
+  struct Case {
+    const char* json;
+    std::string (*read)(const Json&);
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"5", [](const Json& v) { return error_of(reader::text(v)); }, "invalid type: integer `5`, expected a string"},
+      {"null", [](const Json& v) { return error_of(reader::text(v)); }, "invalid type: null, expected a string"},
+      {"\"a\\\"b\"", [](const Json& v) { return error_of(reader::boolean(v)); },
+       "invalid type: string \"a\\\"b\", expected a boolean"},
+      {"1.5", [](const Json& v) { return error_of(reader::i64(v)); }, "invalid type: floating point `1.5`, expected i64"},
+      {"587.0", [](const Json& v) { return error_of(reader::i32(v)); }, "invalid type: floating point `587.0`, expected i32"},
+      {"2147483648", [](const Json& v) { return error_of(reader::i32(v)); }, "invalid value: integer `2147483648`, expected i32"},
+      {"-1", [](const Json& v) { return error_of(reader::u64(v)); }, "invalid value: integer `-1`, expected u64"},
+      {"256", [](const Json& v) { return error_of(reader::u8(v)); }, "invalid value: integer `256`, expected u8"},
+      {"true", [](const Json& v) { return error_of(reader::f64(v)); }, "invalid type: boolean `true`, expected f64"},
+      {"{}", [](const Json& v) { return error_of(reader::text_list(v)); }, "invalid type: map, expected a sequence"},
+      {"[\"a\",1]", [](const Json& v) { return error_of(reader::text_list(v)); }, "invalid type: integer `1`, expected a string"},
+      {"\"1\"", [](const Json& v) { return error_of(reader::i64(v)); }, "invalid type: string \"1\", expected i64"},
+      {"[1]", [](const Json& v) { return error_of(reader::boolean(v)); }, "invalid type: sequence, expected a boolean"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.read(j(c.json)), c.expected) << c.json;
+}
+
+TEST(JsonReader, IntegersAcceptTheirWholeRange) {
+  EXPECT_EQ(reader::i64(j("-9223372036854775808")).value(), INT64_MIN);
+  EXPECT_EQ(reader::i64(j("9223372036854775807")).value(), INT64_MAX);
+  EXPECT_FALSE(reader::i64(j("9223372036854775808")));
+  EXPECT_EQ(reader::u64(j("18446744073709551615")).value(), UINT64_MAX);
+  EXPECT_EQ(reader::i32(j("-2147483648")).value(), INT32_MIN);
+  EXPECT_EQ(reader::f64(j("150000")).value(), 150000.0);
+}
+
+TEST(JsonReader, OptionalTakesNullAsAbsent) {
+  EXPECT_EQ(reader::optional(j("null"), reader::text).value(), std::nullopt);
+  EXPECT_EQ(reader::optional(j("\"x\""), reader::text).value(), "x");
+  EXPECT_EQ(error_of(reader::optional(j("3"), reader::text)), "invalid type: integer `3`, expected a string");
+}
+
+struct Sample {
+  std::string name;
+  std::optional<std::string> note;
+  std::vector<std::int64_t> ids;
+
+  static reader::Result<Sample> read(const Json& v) {
+    Sample s;
+    reader::RecordReader r(v, "Sample", 3);
+    r.required("name", s.name, reader::text);
+    r.optional("note", s.note, reader::text);
+    r.defaulted("ids", s.ids, reader::i64_list);
+    if (auto done = r.finish(); !done) return std::unexpected(done.error());
+    return s;
+  }
+};
+
+TEST(RecordReader, ReadsObjectsByKeyAndIgnoresOtherKeys) {
+  auto s = Sample::read(j(R"({"zzz":1,"ids":[4],"name":"n"})")).value();
+  EXPECT_EQ(s.name, "n");
+  EXPECT_EQ(s.note, std::nullopt);
+  EXPECT_EQ(s.ids, std::vector<std::int64_t>{4});
+}
+
+TEST(RecordReader, KeyGivenTwiceKeepsItsLastValue) {
+  EXPECT_EQ(Sample::read(j(R"({"name":"a","name":"b"})")).value().name, "b");
+}
+
+TEST(RecordReader, ReadsArraysInFieldOrder) {
+  auto s = Sample::read(j(R"(["n","x",[1,2]])")).value();
+  EXPECT_EQ(s.note, "x");
+  EXPECT_EQ(s.ids.size(), 2u);
+  EXPECT_TRUE(Sample::read(j(R"(["n",null])")));  // a defaulted list may be left out
+}
+
+TEST(RecordReader, RefusalsCarryTheReadersTexts) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"note":"x"})", "missing field `name`"},
+      {R"({"name":"n","ids":null})", "invalid type: null, expected a sequence"},
+      {R"(["n"])", "invalid length 1, expected struct Sample with 3 elements"},
+      {R"([])", "invalid length 0, expected struct Sample with 3 elements"},
+      {R"(["n",null,[],4])", "invalid length 4, expected fewer elements in array"},
+      {R"("n")", "invalid type: string \"n\", expected struct Sample"},
+      {R"(null)", "invalid type: null, expected struct Sample"},
+  };
+  for (const auto& [json, expected] : cases) EXPECT_EQ(error_of(Sample::read(j(json))), expected) << json;
+}
+
+TEST(JsonReader, UnknownVariantListsTheExpectedNames) {
+  EXPECT_EQ(reader::unknown_variant("x", {"none", "mailgun", "sendgrid"}),
+            "unknown variant `x`, expected one of `none`, `mailgun`, `sendgrid`");
+  EXPECT_EQ(reader::unknown_variant("x", {"a", "b"}), "unknown variant `x`, expected `a` or `b`");
+}
+
+TEST(JsonWriter, WritesCompactOrderedAndNullForNonFinite) {
+  Json record;
+  record["b"] = 1;
+  record["a"] = core::number_or_null(std::nan(""));
+  record["c"] = core::nullable(std::optional<std::string>{});
+  record["d"] = Json::array();
+  EXPECT_EQ(core::to_text(record), R"({"b":1,"a":null,"c":null,"d":[]})");
+  Json flat{{"id", "t"}};
+  core::flatten_into(flat, Json{{"plan_id", "free"}, {"max", nullptr}});
+  EXPECT_EQ(core::to_text(flat), R"({"id":"t","plan_id":"free","max":null})");
+  EXPECT_EQ(core::to_text(Json(std::string("a\xff"))), "\"a\xEF\xBF\xBD\"");
+}
+
+}  // namespace
