@@ -3,6 +3,8 @@
 #include "app/command_table.hpp"
 
 #include "app/installation_type.hpp"
+#include "models/email_settings.hpp"
+#include "models/lead_filter.hpp"
 
 namespace app {
 namespace {
@@ -77,11 +79,11 @@ std::vector<Command> build_table() {
       {"update_webhook", Kind::Async, {arg::record("request", "UpdateWebhookRequest")}, unavailable},
       {"create_webhook", Kind::Async, {arg::record("request", "CreateWebhookRequest")}, unavailable},
       {"get_webhooks", Kind::Async, {}, unavailable},
-      {"test_email_connection", Kind::Async, {arg::record("settings", "EmailSettings"), arg::opt_text("testRecipient")}, unavailable},
-      {"save_email_settings", Kind::Async, {arg::record("settings", "EmailSettings")}, unavailable},
+      {"test_email_connection", Kind::Async, {arg::record<models::EmailSettings>("settings"), arg::opt_text("testRecipient")}, unavailable},
+      {"save_email_settings", Kind::Async, {arg::record<models::EmailSettings>("settings")}, unavailable},
       {"get_email_settings", Kind::Async, {}, unavailable},
       {"delete_saved_search", Kind::Async, {arg::text("searchId")}, unavailable},
-      {"create_saved_search", Kind::Async, {arg::text("name"), arg::opt_text("description"), arg::record("filters", "LeadFilter")}, unavailable},
+      {"create_saved_search", Kind::Async, {arg::text("name"), arg::opt_text("description"), arg::record<models::LeadFilter>("filters")}, unavailable},
       {"get_saved_searches", Kind::Async, {}, unavailable},
       {"test_export_rule", Kind::Sync, {arg::record("request", "RuleTestRequest")}, unavailable},
       {"toggle_export_rule", Kind::Async, {arg::text("ruleId"), arg::boolean("enabled")}, unavailable},
@@ -112,14 +114,14 @@ std::vector<Command> build_table() {
       {"get_claimed_lead_ids", Kind::Async, {}, unavailable},
       {"get_claimed_leads", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("filingFrom"), arg::opt_text("filingTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated")}, unavailable},
       {"claim_leads", Kind::Async, {arg::i64_list("leadIds")}, unavailable},
-      {"get_contextual_filter_options", Kind::Async, {arg::record("filter", "LeadFilter")}, unavailable},
+      {"get_contextual_filter_options", Kind::Async, {arg::record<models::LeadFilter>("filter")}, unavailable},
       {"get_filter_options", Kind::Async, {}, unavailable},
       {"get_docket_entries", Kind::Async, {arg::i64("leadId")}, unavailable},
       {"get_lead_events", Kind::Async, {arg::i64("leadId")}, unavailable},
       {"get_lead_charges", Kind::Async, {arg::i64("leadId")}, unavailable},
       {"get_lead_details", Kind::Async, {arg::i64("leadId")}, unavailable},
-      {"get_lead_ids_filtered", Kind::Async, {arg::record("filter", "LeadFilter")}, unavailable},
-      {"get_leads", Kind::Async, {arg::record("filter", "LeadFilter"), arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("sortBy"), arg::opt_text("sortOrder")}, unavailable},
+      {"get_lead_ids_filtered", Kind::Async, {arg::record<models::LeadFilter>("filter")}, unavailable},
+      {"get_leads", Kind::Async, {arg::record<models::LeadFilter>("filter"), arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("sortBy"), arg::opt_text("sortOrder")}, unavailable},
       {"update_tenant_mailer_id", Kind::Async, {arg::opt_text("uspsMailerId")}, unavailable},
       {"update_tenant_details", Kind::Async, {arg::text("name"), arg::opt_text("address")}, unavailable},
       {"update_user_profile", Kind::Async, {arg::text("firstName"), arg::text("lastName")}, unavailable},

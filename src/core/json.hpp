@@ -29,6 +29,14 @@ Json nullable(const std::optional<T>& value) {
 Json number_or_null(double value);
 Json number_or_null(const std::optional<double>& value);
 
+// A list of records, each written by its own `to_json()`; an empty list is [].
+template <class Record>
+Json json_array(const std::vector<Record>& records) {
+  Json out = Json::array();
+  for (const auto& record : records) out.push_back(record.to_json());
+  return out;
+}
+
 // Writes a flattened record's keys into the enclosing object, in their order.
 void flatten_into(Json& target, const Json& record);
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -123,6 +124,24 @@ Result<std::uint8_t> u8(const Json& value) { return integer<std::uint8_t>(value,
 Result<double> f64(const Json& value) {
   if (!value.is_number()) return std::unexpected(invalid_type(value, "f64"));
   return value.get<double>();
+}
+
+Result<std::size_t> unit_variant(const Json& value, const std::vector<std::string_view>& names) {
+  const Json* data = nullptr;
+  std::string name;
+  if (value.is_string()) {
+    name = value.get<std::string>();
+  } else if (value.is_object()) {
+    if (value.size() != 1) return std::unexpected(invalid_value(value, "map with a single key"));
+    name = value.begin().key();
+    data = &value.begin().value();
+  } else {
+    return std::unexpected(invalid_type(value, "string or map"));
+  }
+  auto it = std::find(names.begin(), names.end(), name);
+  if (it == names.end()) return std::unexpected(unknown_variant(name, names));
+  if (data && !data->is_null()) return std::unexpected(invalid_type(*data, "unit"));
+  return static_cast<std::size_t>(it - names.begin());
 }
 
 RecordReader::RecordReader(const Json& value, std::string name, std::size_t field_count)

@@ -35,6 +35,10 @@ Result<std::uint64_t> u64(const Json& value);
 Result<std::uint8_t> u8(const Json& value);
 Result<double> f64(const Json& value);
 
+// A variant without data of an enumeration, given as its name or as an object whose single
+// key is the name and whose value is null. Gives the name's index in `names`.
+Result<std::size_t> unit_variant(const Json& value, const std::vector<std::string_view>& names);
+
 // Null gives nullopt; anything else is read by `read`.
 template <class F>
 auto optional(const Json& value, F read) -> Result<std::optional<typename decltype(read(value))::value_type>> {
