@@ -5,6 +5,7 @@
 #include "app/installation_type.hpp"
 #include "models/email_settings.hpp"
 #include "models/lead_filter.hpp"
+#include "gender/commands.hpp"
 
 namespace app {
 namespace {
@@ -18,7 +19,7 @@ std::vector<Command> build_table() {
   return {
       {"dev_upload_gender_csv", Kind::Async, {arg::text("csvPath")}, unavailable},
       {"sync_gender_data", Kind::Async, {}, unavailable},
-      {"get_gender_db_status", Kind::Async, {}, unavailable},
+      {"get_gender_db_status", Kind::Async, {}, gender::get_gender_db_status},
       {"export_claimed_leads_cloud_with_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_claimed_leads_with_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable"), arg::opt_text_list("ruleIds")}, unavailable},
       {"get_presort_quota", Kind::Async, {}, unavailable},

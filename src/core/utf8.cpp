@@ -28,7 +28,33 @@ std::size_t valid_sequence(std::string_view s, std::size_t i, std::size_t& bad) 
   return need + 1;
 }
 
+// The encodings of the code points with the Unicode White_Space property.
+constexpr std::string_view kWhiteSpace[] = {
+    "\t", "\n", "\v", "\f", "\r", " ", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",
+    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84",
+    "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89",
+    "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80"};
+
+std::size_t white_space_prefix(std::string_view s) {
+  for (auto w : kWhiteSpace)
+    if (s.starts_with(w)) return w.size();
+  return 0;
+}
+
+std::size_t white_space_suffix(std::string_view s) {
+  for (auto w : kWhiteSpace)
+    if (s.ends_with(w)) return w.size();
+  return 0;
+}
+
 }  // namespace
+
+std::string_view trim_white_space(std::string_view text) {
+  while (std::size_t n = white_space_prefix(text)) text.remove_prefix(n);
+  while (std::size_t n = white_space_suffix(text)) text.remove_suffix(n);
+  return text;
+}
 
 bool is_valid_utf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {

@@ -11,4 +11,7 @@ bool is_valid_utf8(std::string_view bytes);
 // Every invalid byte sequence replaced by U+FFFD, one per maximal invalid prefix.
 std::string to_valid_utf8(std::string_view bytes);
 
+// `text` (valid UTF-8) without the Unicode white space at either end.
+std::string_view trim_white_space(std::string_view text);
+
 }  // namespace core

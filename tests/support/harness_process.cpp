@@ -14,13 +14,15 @@ extern char** environ;
 namespace testing_support {
 namespace {
 
-std::vector<std::string> child_environment(const HarnessOptions& options) {
+std::vector<std::string> child_environment(const HarnessOptions& options,
+                                           const std::filesystem::path& data_home) {
   std::map<std::string, std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string entry(*e);
     auto eq = entry.find('=');
     if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
+  vars["XDG_DATA_HOME"] = data_home.string();
   for (const auto& [name, value] : options.env) {
     if (value) vars[name] = *value;
     else vars.erase(name);
@@ -46,7 +48,7 @@ HarnessProcess::HarnessProcess(HarnessOptions options) {
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
     throw std::runtime_error("pipe failed");
   std::string exe = options.executable.empty() ? ZZ_HARNESS_PATH : options.executable;
-  auto env_strings = child_environment(options);
+  auto env_strings = child_environment(options, data_home_.path());
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);

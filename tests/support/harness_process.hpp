@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/json.hpp"
+#include "support/temp_folder.hpp"
 
 namespace testing_support {
 
@@ -22,6 +23,8 @@ using core::Json;
 
 struct HarnessOptions {
   // Variables set (or, with nullopt, removed) on top of this process's environment.
+  // Unless they name XDG_DATA_HOME, it points at a fresh folder of the instance's own,
+  // so no run touches the user's data folder or another run's.
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
   std::string working_dir;  // empty: this process's
   std::string executable;   // empty: the built command harness
@@ -61,6 +64,7 @@ class HarnessProcess {
   void read_stdout();
   void read_stderr();
 
+  TempFolder data_home_;
   pid_t pid_ = -1;
   int stdin_fd_ = -1, stdout_fd_ = -1, stderr_fd_ = -1;
   long next_id_ = 1;
