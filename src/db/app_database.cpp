@@ -1,0 +1,50 @@
+#include "db/app_database.hpp"
+
+#include "core/console.hpp"
+#include "db/app_db/scripts.hpp"
+#include "db/statement_runner.hpp"
+
+namespace db {
+
+std::expected<AppDatabase, AppDbError> AppDatabase::connect(std::string_view url) {
+  core::print_line("Connecting to Postgres app database...");
+  auto options = ConnectOptions::parse(url);
+  if (!options) return std::unexpected(AppDbError::database(options.error()));
+  AppDatabase database(PgPool::create(std::move(*options)));
+  if (auto first = database.acquire(); !first) return std::unexpected(first.error());
+  if (auto ready = database.initialize(); !ready) return std::unexpected(ready.error());
+  core::print_line("Connected to Postgres app database");
+  return database;
+}
+
+std::expected<void, AppDbError> AppDatabase::initialize() const {
+  run_statements(*pool_, scripts::kSchema, "Schema init notice: ");
+  if (auto seeded = seed_subscription_plans(); !seeded) return seeded;
+  return {};
+}
+
+std::expected<void, AppDbError> AppDatabase::seed_subscription_plans() const {
+  auto count = query("SELECT COUNT(*) FROM subscription_plans");
+  if (!count) return std::unexpected(count.error());
+  Row row(*count, 0);
+  std::int64_t plans = row.i64(0);
+  if (row.error()) return std::unexpected(AppDbError::database(*row.error()));
+  if (plans != 0) return {};
+  if (auto seeded = query(scripts::kSeedPlans); !seeded) return std::unexpected(seeded.error());
+  core::print_line("Seeded subscription plans");
+  return {};
+}
+
+std::expected<PgResult, AppDbError> AppDatabase::query(std::string_view sql, const Params& params) const {
+  auto result = pool_->query(sql, params);
+  if (!result) return std::unexpected(AppDbError::database(result.error()));
+  return std::move(*result);
+}
+
+std::expected<PooledConnection, AppDbError> AppDatabase::acquire() const {
+  auto connection = pool_->acquire();
+  if (!connection) return std::unexpected(AppDbError::database(connection.error()));
+  return std::move(*connection);
+}
+
+}  // namespace db

@@ -1,0 +1,107 @@
+#include "db/pg_connection.hpp"
+
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace db {
+namespace {
+
+void ignore_notice(void*, const char*) {}
+
+std::string trimmed(const char* text) {
+  std::string s = text ? text : "";
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// The server's primary message when it sent one, else libpq's own text.
+PgError result_error(const PGresult* result, pg_conn* conn) {
+  const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  if (primary) return {primary};
+  std::string text = result ? trimmed(PQresultErrorMessage(result)) : "";
+  if (text.empty()) text = trimmed(PQerrorMessage(conn));
+  if (text.empty()) text = "unknown client error";
+  return {scrub_quoted(text)};
+}
+
+bool wait_socket(pg_conn* conn, bool for_write, std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return false;
+  pollfd fd{PQsocket(conn), static_cast<short>(for_write ? POLLOUT : POLLIN), 0};
+  int r = ::poll(&fd, 1, static_cast<int>(left.count()));
+  return r > 0 || (r < 0 && errno == EINTR);
+}
+
+}  // namespace
+
+void PgConnection::Finish::operator()(pg_conn* c) const { PQfinish(c); }
+
+std::expected<PgConnection, PgError> PgConnection::open(const ConnectOptions& options,
+                                                        std::chrono::steady_clock::time_point deadline) {
+  std::vector<const char*> keys, values;
+  for (const auto& [k, v] : options.values()) {
+    keys.push_back(k.c_str());
+    values.push_back(v.c_str());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  PgConnection connection(PQconnectStartParams(keys.data(), values.data(), 0));
+  pg_conn* conn = connection.conn_.get();
+  if (!conn) return std::unexpected(PgError{"out of memory"});
+  if (PQstatus(conn) == CONNECTION_BAD) return std::unexpected(PgError{options.scrub(PQerrorMessage(conn))});
+  PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+  while (state != PGRES_POLLING_OK) {
+    if (state == PGRES_POLLING_FAILED) return std::unexpected(PgError{options.scrub(PQerrorMessage(conn))});
+    if (!wait_socket(conn, state == PGRES_POLLING_WRITING, deadline))
+      return std::unexpected(PgError{"timed out while connecting to the database server"});
+    state = PQconnectPoll(conn);
+  }
+  PQsetNoticeProcessor(conn, ignore_notice, nullptr);
+  return connection;
+}
+
+std::expected<PgResult, PgError> PgConnection::exec(std::string_view sql, const Params& params) {
+  std::string text(sql);
+  std::vector<unsigned> types;
+  std::vector<const char*> values;
+  types.reserve(params.size());
+  values.reserve(params.size());
+  for (const auto& p : params) {
+    types.push_back(p.type());
+    values.push_back(p.value() ? p.value()->c_str() : nullptr);
+  }
+  PGresult* raw = PQexecParams(conn_.get(), text.c_str(), static_cast<int>(params.size()), types.data(),
+                               values.data(), nullptr, nullptr, 0);
+  PgResult result(raw);
+  ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return std::unexpected(result_error(raw, conn_.get()));
+  return result;
+}
+
+std::expected<void, PgError> PgConnection::exec_script(std::string_view sql) {
+  std::string text(sql);
+  PGresult* raw = PQexec(conn_.get(), text.c_str());
+  PgResult result(raw);
+  // PQexec keeps the last result; a failing statement ends the script and is that result.
+  ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+    return std::unexpected(result_error(raw, conn_.get()));
+  return {};
+}
+
+bool PgConnection::ping() {
+  if (!is_open()) return false;
+  PgResult result(PQexec(conn_.get(), ""));
+  return is_open();
+}
+
+bool PgConnection::is_open() const {
+  return conn_ && PQstatus(conn_.get()) == CONNECTION_OK && PQtransactionStatus(conn_.get()) == PQTRANS_IDLE;
+}
+
+
+}  // namespace db

@@ -1,0 +1,133 @@
+#include "db/pg_pool.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace db {
+
+using Clock = std::chrono::steady_clock;
+
+PooledConnection::~PooledConnection() {
+  if (pool_ && connection_) pool_->give_back(std::move(*connection_), opened_);
+}
+
+std::shared_ptr<PgPool> PgPool::create(ConnectOptions options, PoolSettings settings) {
+  return std::make_shared<PgPool>(Private{}, std::move(options), settings);
+}
+
+PgPool::PgPool(Private, ConnectOptions options, PoolSettings settings)
+    : options_(std::move(options)), settings_(settings) {
+  reaper_ = std::thread([this] { reap(); });
+}
+
+PgPool::~PgPool() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  reaper_wake_.notify_all();
+  reaper_.join();
+}
+
+std::expected<PooledConnection, PgError> PgPool::acquire() {
+  const auto deadline = Clock::now() + settings_.acquire_timeout;
+  std::unique_lock lock(mutex_);
+  const std::uint64_t ticket = next_ticket_++;
+  waiting_.push_back(ticket);
+  bool timed_out = false;
+  for (;;) {
+    if (waiting_.front() == ticket) {
+      const auto now = Clock::now();
+      while (!idle_.empty()) {
+        Idle idle = std::move(idle_.back());
+        idle_.pop_back();
+        if (expired(idle, now)) {
+          --open_;
+          continue;
+        }
+        waiting_.pop_front();
+        changed_.notify_all();
+        lock.unlock();
+        if (idle.connection.ping()) return PooledConnection(shared_from_this(), std::move(idle.connection), idle.opened);
+        return open_in_slot(deadline);  // the dead one's slot
+      }
+      if (open_ < settings_.max_connections) {
+        ++open_;
+        waiting_.pop_front();
+        changed_.notify_all();
+        lock.unlock();
+        return open_in_slot(deadline);
+      }
+    }
+    if (timed_out) {
+      waiting_.erase(std::find(waiting_.begin(), waiting_.end(), ticket));
+      changed_.notify_all();
+      return std::unexpected(PgError{"pool timed out while waiting for an open connection"});
+    }
+    timed_out = changed_.wait_until(lock, deadline) == std::cv_status::timeout;
+  }
+}
+
+std::expected<PooledConnection, PgError> PgPool::open_in_slot(Clock::time_point deadline) {
+  auto connection = PgConnection::open(options_, deadline);
+  if (!connection) {
+    std::lock_guard lock(mutex_);
+    --open_;
+    changed_.notify_all();
+    return std::unexpected(connection.error());
+  }
+  return PooledConnection(shared_from_this(), std::move(*connection), Clock::now());
+}
+
+std::expected<PgResult, PgError> PgPool::query(std::string_view sql, const Params& params) {
+  auto connection = acquire();
+  if (!connection) return std::unexpected(connection.error());
+  return (*connection)->exec(sql, params);
+}
+
+std::size_t PgPool::open_connections() const {
+  std::lock_guard lock(mutex_);
+  return open_;
+}
+
+void PgPool::give_back(PgConnection connection, Clock::time_point opened) {
+  const auto now = Clock::now();
+  bool keep = connection.is_open() && now - opened < settings_.max_lifetime;
+  {
+    std::lock_guard lock(mutex_);
+    if (keep && !stopping_) idle_.push_back({std::move(connection), opened, now});
+    else --open_;
+  }
+  changed_.notify_all();
+}
+
+bool PgPool::expired(const Idle& idle, Clock::time_point now) const {
+  return now - idle.since >= settings_.idle_timeout || now - idle.opened >= settings_.max_lifetime;
+}
+
+void PgPool::reap() {
+  const auto interval = std::clamp<Clock::duration>(settings_.idle_timeout / 4, std::chrono::seconds(1),
+                                                    std::chrono::seconds(30));
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    reaper_wake_.wait_for(lock, interval, [this] { return stopping_; });
+    std::vector<Idle> closing;
+    const auto now = Clock::now();
+    for (auto it = idle_.begin(); it != idle_.end();) {
+      if (stopping_ || expired(*it, now)) {
+        closing.push_back(std::move(*it));
+        it = idle_.erase(it);
+        --open_;
+      } else {
+        ++it;
+      }
+    }
+    if (closing.empty()) continue;
+    changed_.notify_all();
+    lock.unlock();
+    closing.clear();  // closes them outside the lock
+    lock.lock();
+  }
+}
+
+}  // namespace db

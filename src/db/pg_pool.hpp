@@ -1,0 +1,102 @@
+// A pool of PostgreSQL connections: at most `max_connections` open, opened on demand,
+// handed out in the order they were asked for, each checked before it is handed out, and
+// closed when idle or old. Thread-safe: any number of threads may acquire at once.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "db/connect_options.hpp"
+#include "db/pg_connection.hpp"
+
+namespace db {
+
+struct PoolSettings {
+  std::size_t max_connections = 5;
+  std::chrono::milliseconds acquire_timeout = std::chrono::seconds(3);
+  std::chrono::seconds idle_timeout = std::chrono::seconds(600);
+  std::chrono::seconds max_lifetime = std::chrono::seconds(1800);
+};
+
+class PgPool;
+
+// A borrowed connection; going out of scope gives it back to its pool. Move-only.
+class PooledConnection {
+ public:
+  PooledConnection(PooledConnection&&) noexcept = default;
+  PooledConnection& operator=(PooledConnection&&) noexcept = default;
+  ~PooledConnection();
+
+  PgConnection& operator*() { return *connection_; }
+  PgConnection* operator->() { return &*connection_; }
+
+ private:
+  friend class PgPool;
+  PooledConnection(std::shared_ptr<PgPool> pool, PgConnection connection,
+                   std::chrono::steady_clock::time_point opened)
+      : pool_(std::move(pool)), connection_(std::move(connection)), opened_(opened) {}
+
+  std::shared_ptr<PgPool> pool_;
+  std::optional<PgConnection> connection_;
+  std::chrono::steady_clock::time_point opened_;
+};
+
+class PgPool : public std::enable_shared_from_this<PgPool> {
+ public:
+  // Opens nothing yet.
+  static std::shared_ptr<PgPool> create(ConnectOptions options, PoolSettings settings = {});
+  ~PgPool();
+  PgPool(const PgPool&) = delete;
+  PgPool& operator=(const PgPool&) = delete;
+
+  // A connection, once one is free or can be opened; fails when none can be had within the
+  // acquire time-out, or when opening one fails.
+  std::expected<PooledConnection, PgError> acquire();
+
+  // acquire() and PgConnection::exec() for one statement.
+  std::expected<PgResult, PgError> query(std::string_view sql, const Params& params = {});
+
+  // Connections open now, handed out or idle.
+  std::size_t open_connections() const;
+  const PoolSettings& settings() const { return settings_; }
+
+ private:
+  struct Idle {
+    PgConnection connection;
+    std::chrono::steady_clock::time_point opened, since;
+  };
+  struct Private {};
+
+ public:
+  PgPool(Private, ConnectOptions options, PoolSettings settings);
+
+ private:
+  friend class PooledConnection;
+  void give_back(PgConnection connection, std::chrono::steady_clock::time_point opened);
+  // Opens a connection in a slot already counted in open_.
+  std::expected<PooledConnection, PgError> open_in_slot(std::chrono::steady_clock::time_point deadline);
+  bool expired(const Idle& idle, std::chrono::steady_clock::time_point now) const;
+  void reap();
+
+  const ConnectOptions options_;
+  const PoolSettings settings_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::condition_variable reaper_wake_;
+  std::deque<Idle> idle_;
+  std::deque<std::uint64_t> waiting_;  // tickets, in arrival order
+  std::uint64_t next_ticket_ = 0;
+  std::size_t open_ = 0;  // handed out + idle + being opened
+  bool stopping_ = false;
+  std::thread reaper_;
+};
+
+}  // namespace db

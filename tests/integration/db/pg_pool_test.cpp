@@ -1,0 +1,126 @@
+// The connection pool's bounds: at most five connections, three seconds to get one, in order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include "db/app_database.hpp"
+#include "db/pg_pool.hpp"
+#include "support/test_database.hpp"
+
+using namespace std::chrono_literals;
+using testing_support::TestDatabase;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int server_connections(TestDatabase& database) {
+  return std::stoi(database.scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND pid <> pg_backend_pid()"));
+}
+
+TEST(PgPool, GivesOutAtMostFiveAndTheSixthFailsAfterTheAcquireTimeOut) {
+  TestDatabase database;
+  ::testing::internal::CaptureStdout();
+  auto app = db::AppDatabase::connect(database.url());
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(app) << app.error().text();
+  std::vector<db::PooledConnection> held;
+  for (int i = 0; i < 5; ++i) {
+    auto c = app->acquire();
+    ASSERT_TRUE(c) << c.error().text();
+    held.push_back(std::move(*c));
+  }
+  EXPECT_EQ(server_connections(database), 5);
+  auto start = Clock::now();
+  auto sixth = app->query("SELECT 1");
+  auto waited = Clock::now() - start;
+  ASSERT_FALSE(sixth);
+  EXPECT_EQ(sixth.error().text(), "Database error: pool timed out while waiting for an open connection");
+  EXPECT_GE(waited, 2900ms);
+  EXPECT_LT(waited, 10s);
+  EXPECT_EQ(server_connections(database), 5);
+  held.pop_back();
+  EXPECT_TRUE(app->query("SELECT 1"));  // a returned connection serves the next request
+  EXPECT_EQ(app->pool().open_connections(), 5u);
+}
+
+TEST(PgPool, AWaitingRequestGetsTheNextReturnedConnection) {
+  TestDatabase database;
+  auto pool = database.pool({.max_connections = 1});
+  auto first = pool->acquire();
+  ASSERT_TRUE(first);
+  auto waiter = std::async(std::launch::async, [&] {
+    auto c = pool->acquire();
+    return c ? std::string("ok") : c.error().message;
+  });
+  EXPECT_EQ(waiter.wait_for(300ms), std::future_status::timeout);
+  { auto release = std::move(*first); }
+  EXPECT_EQ(waiter.get(), "ok");
+}
+
+TEST(PgPool, WaitersAreServedInArrivalOrder) {
+  TestDatabase database;
+  auto pool = database.pool({.max_connections = 1});
+  auto held = pool->acquire();
+  ASSERT_TRUE(held);
+  std::mutex mutex;
+  std::vector<int> order;
+  std::vector<std::future<void>> waiters;
+  for (int i = 0; i < 4; ++i) {
+    waiters.push_back(std::async(std::launch::async, [&, i] {
+      auto c = pool->acquire();
+      std::lock_guard lock(mutex);
+      order.push_back(c ? i : -1);
+    }));
+    std::this_thread::sleep_for(50ms);  // let each one queue before the next
+  }
+  { auto release = std::move(*held); }
+  for (auto& w : waiters) w.get();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(PgPool, ADeadIdleConnectionIsReplacedBeforeItIsHandedOut) {
+  TestDatabase database;
+  auto pool = database.pool();
+  ASSERT_TRUE(pool->query("SELECT 1"));
+  database.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                "AND pid <> pg_backend_pid()");
+  auto again = pool->query("SELECT 2");
+  EXPECT_TRUE(again) << again.error().message;
+  EXPECT_EQ(pool->open_connections(), 1u);
+}
+
+TEST(PgPool, IdleConnectionsAreClosed) {
+  TestDatabase database;
+  auto pool = database.pool({.idle_timeout = 1s});
+  ASSERT_TRUE(pool->query("SELECT 1"));
+  EXPECT_EQ(pool->open_connections(), 1u);
+  auto deadline = Clock::now() + 5s;
+  while ((pool->open_connections() != 0 || server_connections(database) != 0) && Clock::now() < deadline)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(pool->open_connections(), 0u);
+  EXPECT_EQ(server_connections(database), 0);
+}
+
+TEST(PgPool, AFailedConnectionFreesItsSlotAndSaysNothingOfTheUrl) {
+  TestDatabase database;
+  std::string url = database.url();
+  std::string wrong = url;
+  wrong.replace(wrong.find(database.password()), database.password().size(), "wrong-password-123");
+  auto options = db::ConnectOptions::parse(wrong);
+  ASSERT_TRUE(options);
+  auto pool = db::PgPool::create(std::move(*options), {.max_connections = 1});
+  for (int i = 0; i < 2; ++i) {
+    auto c = pool->acquire();
+    ASSERT_FALSE(c);
+    EXPECT_NE(c.error().message.find("password authentication failed"), std::string::npos) << c.error().message;
+    EXPECT_EQ(c.error().message.find("wrong-password-123"), std::string::npos);
+    EXPECT_EQ(c.error().message.find(database.name()), std::string::npos) << c.error().message;
+    EXPECT_EQ(c.error().message.find(database.host()), std::string::npos) << c.error().message;
+  }
+  EXPECT_EQ(pool->open_connections(), 0u);
+}
+
+}  // namespace
