@@ -1,0 +1,86 @@
+#include "shell/run.hpp"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "app/startup.hpp"
+#include "core/env_file.hpp"
+#include "shell/shell_builder.hpp"
+
+namespace shell {
+namespace {
+
+constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fflush(stdout);
+  std::fputs((message + "\n").c_str(), stderr);
+  std::fflush(stderr);
+  std::_Exit(101);
+}
+
+using ContextResult = std::expected<AppContext, std::string>;
+
+struct ContextJob {
+  const std::function<ContextResult()>* build;
+  std::optional<ContextResult> result;
+};
+
+ContextResult context_on_large_stack(const std::function<ContextResult()>& build) {
+  ContextJob job{&build, std::nullopt};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kContextStack);
+  pthread_t thread;
+  int rc = pthread_create(
+      &thread, &attr,
+      [](void* p) -> void* {
+        auto* j = static_cast<ContextJob*>(p);
+        j->result = (*j->build)();
+        return nullptr;
+      },
+      &job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) fail("unable to create thread with 8MiB stack");
+  pthread_join(thread, nullptr);
+  return std::move(*job.result);
+}
+
+}  // namespace
+
+std::expected<AppContext, std::string> build_app_context() {
+  return make_app_context(interface_files(), window_icon_files());
+}
+
+CommandHandler program_command_handler() {
+  auto dispatcher = std::make_shared<std::unique_ptr<app::Dispatcher>>();
+  return [dispatcher](Shell& shell, app::Invocation invocation) {
+    if (!*dispatcher)
+      *dispatcher = std::make_unique<app::Dispatcher>(shell.pool(), app::CommandContext{shell.state(), &shell.handle()});
+    return (*dispatcher)->dispatch(std::move(invocation));
+  };
+}
+
+int run(const RunOptions& options) {
+  core::load_dotenv();
+
+  ShellBuilder builder;
+  for (auto family : {"opener", "dialog", "fs", "updater", "process"}) builder.plugin(unserved_plugin(family));
+  builder.setup([](Shell& shell) { shell.manage(app::run_setup_hook()); });
+  builder.invoke_handler(options.command_handler ? options.command_handler : program_command_handler());
+
+  auto context = context_on_large_stack(options.build_context ? options.build_context : build_app_context);
+  if (!context) fail("error while building the application context: " + context.error());
+
+  if (auto ran = builder.run(std::move(*context), options.on_ready); !ran)
+    fail("error while running the application: " + ran.error());
+  // Nothing is torn down: pools, tasks and services end with the process.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(0);
+}
+
+}  // namespace shell

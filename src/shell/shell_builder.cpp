@@ -1,0 +1,36 @@
+#include "shell/shell_builder.hpp"
+
+#include <gtk/gtk.h>
+
+#include "shell/main_queue.hpp"
+
+namespace shell {
+
+ShellBuilder& ShellBuilder::plugin(std::unique_ptr<Plugin> plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
+ShellBuilder& ShellBuilder::setup(SetupHook hook) {
+  setup_ = std::move(hook);
+  return *this;
+}
+
+ShellBuilder& ShellBuilder::invoke_handler(CommandHandler handler) {
+  handler_ = std::move(handler);
+  return *this;
+}
+
+std::expected<void, std::string> ShellBuilder::run(AppContext context, const std::function<void(Shell&)>& on_ready) {
+  if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("cannot open the display");
+  bind_main_thread();
+  // Lives until the process ends: commands still running on the pool may use it.
+  auto* shell = new Shell(std::move(context), std::move(plugins_), std::move(handler_));
+  for (const auto& config : shell->context().windows) shell->open_window(config);
+  if (setup_) setup_(*shell);
+  if (on_ready) on_ready(*shell);
+  gtk_main();
+  return {};
+}
+
+}  // namespace shell
