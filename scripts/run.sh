@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program against a local demo set-up
-# (a throw-away PostgreSQL cluster that is removed again when the program ends).
+# (a throw-away PostgreSQL cluster with an empty court-record database, removed again when
+# the program ends).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${ZZ_BUILD_DIR:-$root/build}"
@@ -13,6 +14,7 @@ bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"
 
-# Until the window shell exists the command harness is the program's only front end:
-# it reads JSON invocations on standard input.
-"$build_dir/tests/command-harness"
+psql "$LEADS_DATABASE_URL" -q -v ON_ERROR_STOP=1 -f "$root/tests/fixtures/court-records-schema.sql" >/dev/null
+export XDG_DATA_HOME="$demo/data"  # the demo's keys and gender database go away with it
+
+"$build_dir/zizivido-browser"
