@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include "auth/auth_state.hpp"
+#include "auth/id_token.hpp"
+
 namespace app {
 
 void end_startup(std::string_view message, std::string_view detail) {
@@ -22,6 +25,10 @@ std::unique_ptr<AppState> run_setup_hook() {
   } catch (const std::exception& e) {
     end_startup("Failed to create the asynchronous runtime", e.what());
   }
+
+  // Identity-provider settings and the pending sign-in, shared with the token refresh.
+  state->auth_state =
+      std::make_shared<auth::AuthState>(auth::AuthConfig::from_env(), auth::claim_namespace_from_env());
   return state;
 }
 
