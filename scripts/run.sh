@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program against a local demo set-up
-# (a throw-away PostgreSQL cluster that is removed again when the program ends).
+# (a throw-away PostgreSQL cluster and a local sign-in provider, removed again when the
+# program ends).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${ZZ_BUILD_DIR:-$root/build}"
@@ -8,10 +9,13 @@ bash "$root/scripts/setup.sh"
 
 demo="$(mktemp -d -t zz-demo.XXXXXX)"
 chmod 755 "$demo"
-trap 'bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
+trap 'bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
 bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"
+bash "$root/scripts/idp.sh" start "$demo/idp"
+# shellcheck disable=SC1091
+. "$demo/idp/env.sh"
 
 # Until the window shell exists the command harness is the program's only front end:
 # it reads JSON invocations on standard input.
