@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program against a local demo set-up
-# (a throw-away PostgreSQL cluster with an empty court-record database, removed again when
-# the program ends).
+# (a throw-away PostgreSQL cluster with an empty court-record database and a local sign-in
+# provider, removed again when the program ends).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${ZZ_BUILD_DIR:-$root/build}"
@@ -9,10 +9,13 @@ bash "$root/scripts/setup.sh"
 
 demo="$(mktemp -d -t zz-demo.XXXXXX)"
 chmod 755 "$demo"
-trap 'bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
+trap 'bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
 bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"
+bash "$root/scripts/idp.sh" start "$demo/idp"
+# shellcheck disable=SC1091
+. "$demo/idp/env.sh"
 
 psql "$LEADS_DATABASE_URL" -q -v ON_ERROR_STOP=1 -f "$root/tests/fixtures/court-records-schema.sql" >/dev/null
 export XDG_DATA_HOME="$demo/data"  # the demo's keys and gender database go away with it

@@ -10,6 +10,7 @@ bash "$root/scripts/setup.sh"
 services="$(mktemp -d -t zz-test-services.XXXXXX)"
 chmod 755 "$services"  # the cluster runs as the postgres user when we are root
 cleanup() {
+  bash "$root/scripts/idp.sh" stop "$services/idp" || true
   bash "$root/scripts/pg-cluster.sh" stop "$services/pg" || true
   rm -rf "$services"
 }
@@ -18,6 +19,9 @@ trap cleanup EXIT
 bash "$root/scripts/pg-cluster.sh" start "$services/pg"
 # shellcheck disable=SC1091
 . "$services/pg/env.sh"
+bash "$root/scripts/idp.sh" start "$services/idp"
+# shellcheck disable=SC1091
+. "$services/idp/env.sh"
 export ZZ_TEST_SERVICES=1
 
 cd "$build_dir"

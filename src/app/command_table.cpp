@@ -6,6 +6,7 @@
 #include "models/email_settings.hpp"
 #include "models/lead_filter.hpp"
 #include "gender/commands.hpp"
+#include "dev/commands.hpp"
 
 namespace app {
 namespace {
@@ -44,7 +45,7 @@ std::vector<Command> build_table() {
       {"dev_get_tenant_users", Kind::Async, {arg::text("tenantId")}, unavailable},
       {"dev_get_user", Kind::Async, {arg::text("userId")}, unavailable},
       {"dev_list_users", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("search")}, unavailable},
-      {"dev_check_access", Kind::Async, {}, unavailable},
+      {"dev_check_access", Kind::Async, {}, dev::dev_check_access},
       {"ai_get_placeholders", Kind::Async, {arg::opt_text("caseType")}, unavailable},
       {"ai_get_default_prompts", Kind::Async, {}, unavailable},
       {"ai_get_generation", Kind::Async, {arg::text("tenantId"), arg::i64("generationId")}, unavailable},

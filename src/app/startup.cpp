@@ -16,6 +16,9 @@
 #include "keystore/simple_keystore.hpp"
 #include "leads/leads_database.hpp"
 
+#include "auth/auth_state.hpp"
+#include "auth/id_token.hpp"
+
 namespace app {
 namespace {
 
@@ -94,6 +97,10 @@ std::unique_ptr<AppState> run_setup_hook() {
   connect_app_database(*state);
   connect_leads_database(*state);
   open_local_stores(*state);
+
+  // Identity-provider settings and the pending sign-in, shared with the token refresh.
+  state->auth_state =
+      std::make_shared<auth::AuthState>(auth::AuthConfig::from_env(), auth::claim_namespace_from_env());
   return state;
 }
 

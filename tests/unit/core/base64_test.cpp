@@ -42,4 +42,17 @@ TEST(Base64, DecodingAcceptsOnlyTheStrictForm) {
   for (const auto& c : cases) EXPECT_EQ(decoded_text(c.text), c.expected) << c.text;
 }
 
+TEST(Base64Url, KnownVectorsWithoutPadding) {
+  const std::pair<const char*, const char*> vectors[] = {
+      {"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xfe", "-__-"},
+  };
+  for (const auto& [plain, encoded] : vectors) {
+    EXPECT_EQ(core::base64url_encode(plain), encoded);
+    EXPECT_EQ(core::base64url_decode(encoded), plain) << encoded;
+  }
+  for (const char* text : {"Zg==", "Zm9v+", "Zm9/", "Z", "Zm9vY", "Zm 9v"})
+    EXPECT_EQ(core::base64url_decode(text), std::nullopt) << text;
+}
+
 }  // namespace
+

@@ -1,0 +1,163 @@
+#include "core/http_client.hpp"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <memory>
+#include <mutex>
+
+#include "core/env_var.hpp"
+
+namespace core {
+namespace {
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<HttpResponse*>(user)->body.append(data, size * count);
+  return size * count;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& headers = static_cast<HttpResponse*>(user)->headers;
+  std::string_view line(data, size * count);
+  // A status line starts the headers of a new answer (a redirect, an interim 100).
+  if (line.starts_with("HTTP/")) {
+    headers.clear();
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    headers.push_back({std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+  }
+  return size * count;
+}
+
+long millis(std::chrono::milliseconds d) { return static_cast<long>(d.count()); }
+
+}  // namespace
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+  for (const auto& h : headers)
+    if (h.name.size() == name.size() && strncasecmp(h.name.data(), name.data(), name.size()) == 0)
+      return h.value;
+  return std::nullopt;
+}
+
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
+  global_init();
+  if (options_.ca_file.empty())
+    if (auto file = env_text("ZZ_HTTP_CA_FILE")) options_.ca_file = *file;
+}
+
+HttpResult HttpClient::send(const HttpRequest& request) const {
+  std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+  if (!easy) return std::unexpected(HttpError{"failed to create an HTTP handle"});
+  CURL* h = easy.get();
+  char error_text[CURL_ERROR_SIZE] = {0};
+  HttpResponse received;
+
+  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &received);
+  if (options_.follow_redirects) {
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  }
+  if (auto timeout = request.timeout ? request.timeout : options_.timeout)
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, millis(*timeout));
+  if (options_.connect_timeout) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, millis(*options_.connect_timeout));
+  if (!options_.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options_.ca_file.c_str());
+
+  if (request.method == "HEAD") {
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+  } else if (request.method == "POST") {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+  } else if (request.method != "GET") {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  }
+  if (request.body || request.method == "POST") {
+    // libcurl reads the body from the request itself, which outlives the transfer.
+    const char* data = request.body ? request.body->data() : "";
+    const std::size_t size = request.body ? request.body->size() : 0;
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, data);
+  }
+
+  curl_slist* list = nullptr;
+  for (const auto& header : request.headers)
+    list = curl_slist_append(list, (header.name + ": " + header.value).c_str());
+  list = curl_slist_append(list, "Expect:");  // no 100-continue round trip for large bodies
+  std::unique_ptr<curl_slist, ListDeleter> header_list(list);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
+
+  CURLcode code = curl_easy_perform(h);
+  if (code != CURLE_OK) {
+    std::string text = error_text[0] ? error_text : curl_easy_strerror(code);
+    return std::unexpected(HttpError{std::move(text), code == CURLE_OPERATION_TIMEDOUT});
+  }
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &received.status);
+  return received;
+}
+
+HttpResult HttpClient::get(std::string url, std::vector<HttpHeader> headers) const {
+  return send({"GET", std::move(url), std::move(headers), std::nullopt, std::nullopt});
+}
+
+HttpResult HttpClient::post_json(std::string url, const Json& body, std::vector<HttpHeader> headers) const {
+  headers.push_back({"Content-Type", "application/json"});
+  return send({"POST", std::move(url), std::move(headers), to_text(body), std::nullopt});
+}
+
+HttpResult HttpClient::post_form(std::string url, const FormFields& fields, std::vector<HttpHeader> headers) const {
+  headers.push_back({"Content-Type", "application/x-www-form-urlencoded"});
+  return send({"POST", std::move(url), std::move(headers), form_encode(fields), std::nullopt});
+}
+
+HttpResult HttpClient::post_text(std::string url, std::string body, std::string content_type,
+                                 std::vector<HttpHeader> headers) const {
+  headers.push_back({"Content-Type", std::move(content_type)});
+  return send({"POST", std::move(url), std::move(headers), std::move(body), std::nullopt});
+}
+
+std::string url_encode(std::string_view text) {
+  global_init();
+  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  if (!escaped) return {};
+  std::string out(escaped);
+  curl_free(escaped);
+  return out;
+}
+
+std::string form_encode(const FormFields& fields) {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out += '&';
+    out += url_encode(name);
+    out += '=';
+    out += url_encode(value);
+  }
+  return out;
+}
+
+}  // namespace core

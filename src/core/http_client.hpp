@@ -1,0 +1,87 @@
+// The program's one HTTP(S) client (libcurl underneath): requests with JSON, form or text
+// bodies, custom headers and time-outs; answers with status, headers and body.
+// An HttpClient holds only its settings: one instance may be shared by any number of
+// threads, and each send() runs on the calling thread until the answer is complete.
+#pragma once
+
+#include <chrono>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/json.hpp"
+
+namespace core {
+
+struct HttpHeader {
+  std::string name;
+  std::string value;
+};
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  std::vector<HttpHeader> headers;
+  std::optional<std::string> body;  // sent byte for byte; name its type in `headers`
+  // Whole request (connection, sending, the complete answer); overrides the client's.
+  std::optional<std::chrono::milliseconds> timeout;
+};
+
+struct HttpResponse {
+  long status = 0;
+  std::vector<HttpHeader> headers;  // of the final answer, in the order received
+  std::string body;
+
+  bool ok() const { return status >= 200 && status <= 299; }
+  // The first header of that name, compared without regard to case.
+  std::optional<std::string> header(std::string_view name) const;
+};
+
+// A request that could not be sent or got no complete answer.
+struct HttpError {
+  std::string text;      // libcurl's description; holds no credentials
+  bool timeout = false;  // the time-out ran out
+};
+
+using HttpResult = std::expected<HttpResponse, HttpError>;
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpClientOptions {
+  std::optional<std::chrono::milliseconds> timeout;  // whole request; none by default
+  std::optional<std::chrono::milliseconds> connect_timeout;
+  bool follow_redirects = true;  // at most 10, to http and https only
+  // PEM file of certificate authorities trusted besides the system's. Empty: the file
+  // named by ZZ_HTTP_CA_FILE, if set (tests and the local demo set-up use it).
+  std::string ca_file;
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(HttpClientOptions options = {});
+
+  HttpResult send(const HttpRequest& request) const;
+
+  HttpResult get(std::string url, std::vector<HttpHeader> headers = {}) const;
+  HttpResult post_json(std::string url, const Json& body, std::vector<HttpHeader> headers = {}) const;
+  // application/x-www-form-urlencoded, fields in the given order.
+  HttpResult post_form(std::string url, const FormFields& fields, std::vector<HttpHeader> headers = {}) const;
+  HttpResult post_text(std::string url, std::string body,
+                       std::string content_type = "text/plain; charset=utf-8",
+                       std::vector<HttpHeader> headers = {}) const;
+
+  const HttpClientOptions& options() const { return options_; }
+
+ private:
+  HttpClientOptions options_;
+};
+
+// Every byte but A-Z, a-z, 0-9, "-", ".", "_" and "~" as "%" and two upper-case hex digits.
+std::string url_encode(std::string_view text);
+
+// name=value pairs, each side url_encode()d, joined by "&".
+std::string form_encode(const FormFields& fields);
+
+}  // namespace core

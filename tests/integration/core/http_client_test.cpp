@@ -1,0 +1,107 @@
+// The HTTP client against the local identity provider's echo service over HTTPS.
+#include "core/http_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "support/idp_peer.hpp"
+
+namespace {
+
+using core::HttpClient;
+using core::Json;
+using testing_support::IdpPeer;
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ZZ_REQUIRE_IDP(); }
+  const std::string echo = IdpPeer::url() + "/control/echo";
+};
+
+TEST_F(HttpClientTest, SendsEachBodyKindWithItsTypeAndHeaders) {
+  HttpClient http;
+  auto json = http.post_json(echo + "?a=1", Json{{"b", "c"}, {"n", 1}}, {{"X-Custom", "v 1"}});
+  ASSERT_TRUE(json) << json.error().text;
+  EXPECT_EQ(json->status, 200);
+  Json seen = Json::parse(json->body);
+  EXPECT_EQ(seen["method"], "POST");
+  EXPECT_EQ(seen["query"], "?a=1");
+  EXPECT_EQ(seen["body"], R"({"b":"c","n":1})");
+  EXPECT_EQ(seen["headers"]["content-type"], "application/json");
+  EXPECT_EQ(seen["headers"]["x-custom"], "v 1");
+  EXPECT_FALSE(seen["headers"].contains("expect"));
+
+  auto form = http.post_form(echo, {{"grant_type", "refresh_token"}, {"token", "a b&c=d/é"}});
+  ASSERT_TRUE(form) << form.error().text;
+  seen = Json::parse(form->body);
+  EXPECT_EQ(seen["body"], "grant_type=refresh_token&token=a%20b%26c%3Dd%2F%C3%A9");
+  EXPECT_EQ(seen["headers"]["content-type"], "application/x-www-form-urlencoded");
+
+  auto text = http.post_text(echo, "plain words");
+  ASSERT_TRUE(text);
+  seen = Json::parse(text->body);
+  EXPECT_EQ(seen["body"], "plain words");
+  EXPECT_EQ(seen["headers"]["content-type"], "text/plain; charset=utf-8");
+
+  auto put = http.send({"PUT", echo, {{"Content-Type", "application/octet-stream"}}, std::string("\0\1\2", 3), {}});
+  ASSERT_TRUE(put);
+  EXPECT_EQ(Json::parse(put->body)["method"], "PUT");
+  EXPECT_EQ(Json::parse(put->body)["headers"]["content-length"], "3");
+
+  auto get = http.get(echo);
+  ASSERT_TRUE(get);
+  EXPECT_EQ(Json::parse(get->body)["method"], "GET");
+}
+
+TEST_F(HttpClientTest, AnyStatusIsAnAnswerWithItsHeaders) {
+  HttpClient http;
+  auto answer = http.get(echo + "?status=404");
+  ASSERT_TRUE(answer) << answer.error().text;
+  EXPECT_EQ(answer->status, 404);
+  EXPECT_FALSE(answer->ok());
+  EXPECT_EQ(answer->header("x-echo"), "yes");
+  EXPECT_EQ(answer->header("X-ECHO"), "yes");
+  EXPECT_EQ(answer->header("Content-Type"), "application/json");
+  EXPECT_EQ(answer->header("X-Missing"), std::nullopt);
+  EXPECT_TRUE(http.get(echo + "?status=204")->ok());
+}
+
+TEST_F(HttpClientTest, FailuresAreErrorsWithTheirReason) {
+  // Trusting only the system's authorities, the test provider's certificate is refused.
+  HttpClient system_only(core::HttpClientOptions{.ca_file = "/etc/ssl/certs/ca-certificates.crt"});
+  auto untrusted = system_only.get(echo);
+  ASSERT_FALSE(untrusted);
+  EXPECT_FALSE(untrusted.error().timeout);
+  EXPECT_NE(untrusted.error().text.find("certificate"), std::string::npos) << untrusted.error().text;
+
+  HttpClient quick(core::HttpClientOptions{.timeout = std::chrono::milliseconds(300)});
+  auto slow = quick.get(IdpPeer::url() + "/control/delay?ms=3000");
+  ASSERT_FALSE(slow);
+  EXPECT_TRUE(slow.error().timeout) << slow.error().text;
+  // A request's own time-out wins over the client's.
+  auto patient = quick.send({"GET", IdpPeer::url() + "/control/delay?ms=500", {}, {}, std::chrono::seconds(10)});
+  EXPECT_TRUE(patient) << patient.error().text;
+
+  EXPECT_FALSE(HttpClient().get("file:///etc/hostname"));
+  EXPECT_FALSE(HttpClient().get("https://127.0.0.1:1/"));
+}
+
+TEST_F(HttpClientTest, OneClientServesManyThreadsAtOnce) {
+  const HttpClient http;
+  std::atomic<int> good{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i) {
+        const std::string body = std::to_string(t) + "-" + std::to_string(i);
+        auto answer = http.post_text(echo, body);
+        if (answer && Json::parse(answer->body)["body"] == body) ++good;
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(good, 40);
+}
+
+}  // namespace
