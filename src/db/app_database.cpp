@@ -2,6 +2,7 @@
 
 #include "core/console.hpp"
 #include "db/app_db/scripts.hpp"
+#include "db/data_migrations.hpp"
 #include "db/statement_runner.hpp"
 
 namespace db {
@@ -18,19 +19,18 @@ std::expected<AppDatabase, AppDbError> AppDatabase::connect(std::string_view url
 }
 
 std::expected<void, AppDbError> AppDatabase::initialize() const {
-  run_statements(*pool_, scripts::kSchema, "Schema init notice: ");
+  run_statements(*pool_, scripts::schema_script(), "Schema init notice: ");
   if (auto seeded = seed_subscription_plans(); !seeded) return seeded;
+  run_statements(*pool_, scripts::migration_script(), "Migration notice: ");
+  apply_data_migrations(*pool_, scripts::data_migrations());
   return {};
 }
 
 std::expected<void, AppDbError> AppDatabase::seed_subscription_plans() const {
-  auto count = query("SELECT COUNT(*) FROM subscription_plans");
-  if (!count) return std::unexpected(count.error());
-  Row row(*count, 0);
-  std::int64_t plans = row.i64(0);
-  if (row.error()) return std::unexpected(AppDbError::database(*row.error()));
-  if (plans != 0) return {};
-  if (auto seeded = query(scripts::kSeedPlans); !seeded) return std::unexpected(seeded.error());
+  auto plans = query_one("SELECT COUNT(*) FROM subscription_plans", {}, [](Row& r) { return r.i64(0); });
+  if (!plans) return std::unexpected(plans.error());
+  if (plans->value_or(0) != 0) return {};
+  if (auto seeded = query(scripts::seed_plans_statement()); !seeded) return std::unexpected(seeded.error());
   core::print_line("Seeded subscription plans");
   return {};
 }

@@ -3,29 +3,76 @@
 // anything else uses it. Copies share one pool; any number of threads may use a handle.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "db/app_db_error.hpp"
 #include "db/pg_pool.hpp"
+#include "db/usage.hpp"
+#include "models/tenant.hpp"
+#include "models/user.hpp"
 
 namespace db {
 
 class AppDatabase {
  public:
-  // Opens the pool and its first connection, runs the schema script and seeds the standard
-  // plans into an empty plan table. Prints its progress lines, never the URL; every failure
-  // is AppDbError::Database.
+  // Opens the pool and its first connection, runs the schema script, seeds the standard
+  // plans into an empty plan table and runs the migration. Prints its progress lines, never
+  // the URL; every failure is AppDbError::Database.
   static std::expected<AppDatabase, AppDbError> connect(std::string_view url);
 
-  // The schema and the seed on an open pool (part of connect).
+  // The schema, the seed and the migration on an open pool (part of connect).
   std::expected<void, AppDbError> initialize() const;
   // Writes the standard plans when the plan table holds no row.
   std::expected<void, AppDbError> seed_subscription_plans() const;
 
+  // Tenant and user lookups (app_db/tenants.cpp, app_db/users.cpp). A missing row is an
+  // empty value, not an error.
+
+  // The tenant with its plan's name, limits and flags; the plan part is always filled. A
+  // tenant without a stored plan id reads as plan "free", with that plan's limits.
+  std::expected<std::optional<models::Tenant>, AppDbError> get_tenant_by_id(std::string_view tenant_id) const;
+  // The user with the role that counts in its current tenant.
+  std::expected<std::optional<models::User>, AppDbError> get_user_by_id(std::string_view user_id) const;
+  // The local id mapped to an identity-provider id for an entity type ("user" or "org").
+  std::expected<std::optional<std::string>, AppDbError> get_local_id_by_auth_provider_id(
+      std::string_view provider_id, std::string_view entity_type) const;
+
+  // Usage metering (app_db/usage.cpp), against UTC days and billing periods.
+
+  // Stores one event of the current time and gives its id; any type and quantity is stored.
+  std::expected<std::string, AppDbError> record_usage_event(std::string_view tenant_id,
+                                                            const std::optional<std::string>& user_id,
+                                                            std::string_view event_type, std::int32_t quantity) const;
+  // The tenant's summed quantity of the event type today (UTC) or in the current period.
+  std::expected<std::int32_t, AppDbError> get_usage_today(std::string_view tenant_id, std::string_view event_type) const;
+  std::expected<std::int32_t, AppDbError> get_usage_this_month(std::string_view tenant_id,
+                                                               std::string_view event_type) const;
+  // The tenant's usage against its plan's daily (monthly false) or monthly limit. An event
+  // type without a plan column answers 0, 0, 0, not allowed; an unknown tenant is NotFound.
+  std::expected<QuotaCheckResult, AppDbError> check_quota(std::string_view tenant_id, std::string_view event_type,
+                                                          bool monthly) const;
+
   // One statement on a pooled connection.
   std::expected<PgResult, AppDbError> query(std::string_view sql, const Params& params = {}) const;
+  // The first row of one statement as read by `read(Row&) -> T`, or nullopt without rows. A
+  // value that does not decode (a NULL in a required column, another type) is a Database error.
+  template <class Read>
+  auto query_one(std::string_view sql, const Params& params, Read read) const
+      -> std::expected<std::optional<decltype(read(std::declval<Row&>()))>, AppDbError> {
+    auto result = query(sql, params);
+    if (!result) return std::unexpected(result.error());
+    if (result->rows() == 0) return std::nullopt;
+    Row row(*result, 0);
+    auto value = read(row);
+    if (row.error()) return std::unexpected(AppDbError::database(*row.error()));
+    return value;
+  }
   // A connection for several statements in a row; returned to the pool when dropped.
   std::expected<PooledConnection, AppDbError> acquire() const;
   PgPool& pool() const { return *pool_; }

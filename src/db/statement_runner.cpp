@@ -60,11 +60,15 @@ int run_statements(PgPool& pool, std::string_view script, std::string_view label
     auto result = pool.query(statement);
     if (result || is_already_applied(result.error().message)) continue;
     ++failed;
-    std::string notice = fmt::format("{}{}\nStatement: {}\n", label, result.error().message, statement);
-    std::fputs(notice.c_str(), stderr);
-    std::fflush(stderr);
+    print_notice(label, result.error().message, statement);
   }
   return failed;
+}
+
+void print_notice(std::string_view label, std::string_view error, std::string_view statement) {
+  std::string notice = fmt::format("{}{}\nStatement: {}\n", label, error, statement);
+  std::fputs(notice.c_str(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace db

@@ -24,4 +24,7 @@ bool is_already_applied(std::string_view error);
 // with a notice.
 int run_statements(PgPool& pool, std::string_view script, std::string_view label);
 
+// Writes "<label><error>\nStatement: <statement>\n" to standard error.
+void print_notice(std::string_view label, std::string_view error, std::string_view statement);
+
 }  // namespace db

@@ -1,9 +1,11 @@
 #include "db/app_db/scripts.hpp"
 
-namespace db::scripts {
+#include "db/app_db/shared_statements.hpp"
 
-// Run by the statement runner: a `;` only ends a statement, comments stand on their own lines.
-const std::string_view kSchema = R"SQL(
+namespace db::scripts {
+namespace {
+
+const std::string_view kCoreTables = R"SQL(
 -- Subscription plans: defines quotas and pricing for each tier
 CREATE TABLE IF NOT EXISTS subscription_plans (
     id TEXT PRIMARY KEY,
@@ -76,11 +78,9 @@ CREATE TABLE IF NOT EXISTS users (
     updated_at TEXT DEFAULT CURRENT_TIMESTAMP
 );
 
--- Ensure global system tenant exists
-INSERT INTO tenants (id, name, created_at)
-VALUES ('global', 'Global System Tenant', CURRENT_TIMESTAMP)
-ON CONFLICT DO NOTHING;
+)SQL";
 
+const std::string_view kLeadAndSettingsTables = R"SQL(
 -- Claimed leads: tracking which leads were downloaded by which tenant
 CREATE TABLE IF NOT EXISTS claimed_leads (
     id TEXT PRIMARY KEY,
@@ -166,25 +166,9 @@ CREATE TABLE IF NOT EXISTS webhooks (
 
 CREATE INDEX IF NOT EXISTS idx_webhooks_tenant ON webhooks(tenant_id);
 
--- Export rules: custom headers and calculation rules per tenant
-CREATE TABLE IF NOT EXISTS export_rules (
-    id TEXT PRIMARY KEY,
-    tenant_id TEXT NOT NULL REFERENCES tenants(id) ON DELETE CASCADE,
-    name TEXT NOT NULL,
-    description TEXT,
-    target_column TEXT NOT NULL,
-    override_existing BOOLEAN DEFAULT false,
-    conditions_json TEXT NOT NULL,
-    action_json TEXT NOT NULL,
-    fallback_json TEXT NOT NULL,
-    enabled BOOLEAN DEFAULT true,
-    sort_order INTEGER DEFAULT 0,
-    created_at TEXT DEFAULT CURRENT_TIMESTAMP,
-    updated_at TEXT DEFAULT CURRENT_TIMESTAMP
-);
+)SQL";
 
-CREATE INDEX IF NOT EXISTS idx_export_rules_tenant ON export_rules(tenant_id);
-
+const std::string_view kFeatureTables = R"SQL(
 -- Pending invitations
 CREATE TABLE IF NOT EXISTS invitations (
     id TEXT PRIMARY KEY,
@@ -362,33 +346,24 @@ CREATE TABLE IF NOT EXISTS ai_letter_templates (
 
 CREATE INDEX IF NOT EXISTS idx_ai_templates_tenant ON ai_letter_templates(tenant_id);
 
--- Cached analytics results
-CREATE TABLE IF NOT EXISTS query_cache (
-    cache_key TEXT PRIMARY KEY,
-    tenant_id TEXT NOT NULL,
-    query_type TEXT NOT NULL,
-    data_json TEXT NOT NULL,
-    expires_at TEXT NOT NULL,
-    created_at TEXT DEFAULT CURRENT_TIMESTAMP
-);
-
-CREATE INDEX IF NOT EXISTS idx_query_cache_tenant ON query_cache(tenant_id);
-CREATE INDEX IF NOT EXISTS idx_query_cache_expiry ON query_cache(expires_at);
-
--- Gender prediction tables
-CREATE TABLE IF NOT EXISTS countries (
-    id SERIAL PRIMARY KEY,
-    code TEXT NOT NULL UNIQUE
-);
-
-CREATE TABLE IF NOT EXISTS gender_mappings (
-    name TEXT NOT NULL,
-    gender TEXT NOT NULL,
-    country_id INTEGER REFERENCES countries(id),
-    PRIMARY KEY (name, country_id)
-);
-
-CREATE INDEX IF NOT EXISTS idx_gender_mappings_name ON gender_mappings(name);
 )SQL";
+
+// The data changes recorded as applied, so each runs once per database.
+const std::string_view kAppliedMigrations = R"SQL(
+-- Data changes of the migration that run once per database
+CREATE TABLE IF NOT EXISTS schema_migrations (
+    name TEXT PRIMARY KEY,
+    applied_at TEXT NOT NULL
+);
+)SQL";
+
+}  // namespace
+
+// Run by the statement runner: a `;` only ends a statement, comments stand on their own lines.
+const std::string& schema_script() {
+  static const std::string script = join({kCoreTables, kGlobalTenant, kLeadAndSettingsTables, kExportRules,
+                                            kFeatureTables, kQueryCache, kGenderTables, kAppliedMigrations});
+  return script;
+}
 
 }  // namespace db::scripts

@@ -1,5 +1,5 @@
-// The application database as start-up leaves it: tables, indexes and the standard plans,
-// on a fresh database and on later starts.
+// The application database as start-up leaves it: tables, indexes, the standard plans and
+// the migration, on a fresh database, on later starts and on a database of an older shape.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -34,9 +34,11 @@ std::map<std::string, std::string> indexes(TestDatabase& db) {
   return out;
 }
 
-// Every column of every plan, as JSON text.
-std::string plans_snapshot(TestDatabase& db) {
-  return db.scalar("SELECT COALESCE(json_agg(p ORDER BY id)::text, '') FROM subscription_plans p");
+// Every column of every plan, tenant and recorded migration, as JSON text.
+std::string rows_snapshot(TestDatabase& db) {
+  return db.scalar(
+      "SELECT json_build_array((SELECT json_agg(p ORDER BY id) FROM subscription_plans p), "
+      "(SELECT json_agg(t ORDER BY id) FROM tenants t), (SELECT json_agg(m ORDER BY name) FROM schema_migrations m))::text");
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -49,7 +51,8 @@ const std::set<std::string> kTables = {
     "subscription_plans", "tenants", "users", "claimed_leads", "saved_searches", "tenant_settings",
     "webhooks", "export_rules", "invitations", "zitadel_mappings", "user_tenants", "usage_events",
     "lead_enrichments", "tenant_files", "tenant_storage_settings", "storage_usage", "ai_generation_quota",
-    "ai_generation_history", "ai_letter_templates", "query_cache", "countries", "gender_mappings"};
+    "ai_generation_history", "ai_letter_templates", "query_cache", "countries", "gender_mappings",
+    "imb_serial_numbers", "schema_migrations"};
 
 const std::map<std::string, std::pair<std::string, std::string>> kIndexes = {
     {"idx_users_tenant", {"users", "tenant_id"}},
@@ -78,6 +81,8 @@ const std::map<std::string, std::pair<std::string, std::string>> kIndexes = {
     {"idx_query_cache_tenant", {"query_cache", "tenant_id"}},
     {"idx_query_cache_expiry", {"query_cache", "expires_at"}},
     {"idx_gender_mappings_name", {"gender_mappings", "name"}},
+    {"idx_imb_serial_tenant", {"imb_serial_numbers", "tenant_id"}},
+    {"idx_imb_serial_created", {"imb_serial_numbers", "created_at"}},
 };
 
 // The standard plans: id, then the 21 seeded columns, then the defaulted flags
@@ -119,9 +124,12 @@ TEST(AppDatabaseSchema, AFreshDatabaseGetsEveryTableAndIndexAndTheFivePlans) {
     expected_indexes[name] = "CREATE INDEX " + name + " ON public." + on.first + " USING btree (" + on.second + ")";
   EXPECT_EQ(indexes(databases.app), expected_indexes);
   EXPECT_EQ(plan_rows(databases.app), kStandardPlans);
-  // The tenant "global" cannot be written before the plans exist: the one notice of a fresh start.
+  // The tenant "global" cannot be written before the plans exist: the one notice of a fresh
+  // start; the migration writes it.
+  EXPECT_EQ(count(run.err, "notice: "), 1u) << run.err;
   EXPECT_EQ(count(run.err, "Schema init notice: "), 1u) << run.err;
   EXPECT_NE(run.err.find("tenants_plan_id_fkey"), std::string::npos) << run.err;
+  EXPECT_EQ(databases.app.scalar("SELECT name || '|' || plan_id FROM tenants"), "Global System Tenant|free");
 }
 
 TEST(AppDatabaseSchema, StoredBytesTakeMoreThanTwoGibibytes) {
@@ -137,12 +145,12 @@ TEST(AppDatabaseSchema, StoredBytesTakeMoreThanTwoGibibytes) {
 TEST(AppDatabaseSchema, ASecondStartChangesNothingAndPrintsNoSeedLine) {
   StartupDatabases databases;
   start(databases);
-  auto plans = plans_snapshot(databases.app);
+  auto rows = rows_snapshot(databases.app);
   auto first_indexes = indexes(databases.app);
   HarnessRun again = start(databases);
   EXPECT_EQ(again.out.find("Seeded"), std::string::npos) << again.out;
   EXPECT_EQ(again.err.find("notice"), std::string::npos) << again.err;
-  EXPECT_EQ(plans_snapshot(databases.app), plans);
+  EXPECT_EQ(rows_snapshot(databases.app), rows);
   EXPECT_EQ(tables(databases.app), kTables);
   EXPECT_EQ(indexes(databases.app), first_indexes);
 }
@@ -167,6 +175,95 @@ TEST(AppDatabaseSchema, APlanEditedBySqlKeepsItsEdit) {
   EXPECT_EQ(databases.app.scalar("SELECT name || '|' || max_leads_daily || '|' || storage_enabled FROM "
                                  "subscription_plans WHERE id = 'starter'"),
             "Starter Plus|77|true");
+}
+
+TEST(AppDatabaseMigration, TheAnalyticsCacheIsEmptyAfterEveryStart) {
+  StartupDatabases databases;
+  start(databases);
+  EXPECT_EQ(databases.app.scalar("SELECT COUNT(*) FROM query_cache"), "0");
+  databases.app.exec("INSERT INTO query_cache (cache_key, tenant_id, query_type, data_json, expires_at) "
+                     "VALUES ('k', 'global', 'summary', '{}', '2999-01-01')");
+  start(databases);
+  EXPECT_EQ(databases.app.scalar("SELECT COUNT(*) FROM query_cache"), "0");
+  EXPECT_EQ(indexes(databases.app).count("idx_query_cache_expiry"), 1u);
+}
+
+TEST(AppDatabaseMigration, PlanLimitsEditedBySqlSurviveRestarts) {
+  StartupDatabases databases;
+  start(databases);
+  const char* edits =
+      "UPDATE subscription_plans SET max_presorts_monthly = NULL WHERE id IN ('free', 'starter', 'pro', 'dev');"
+      "UPDATE subscription_plans SET max_ai_generations_period = NULL WHERE id IN ('free', 'starter', 'pro');"
+      "UPDATE subscription_plans SET max_presorts_monthly = 0, max_ai_generations_period = 1 WHERE id = 'enterprise';"
+      "UPDATE subscription_plans SET max_presorts_daily = 0, max_presorts_monthly = 0, max_ai_generations_daily = 0,"
+      "  max_ai_generations_period = 1, max_leads_daily = 3 WHERE id = 'pro'";
+  databases.app.exec_script(edits);
+  auto edited = plan_rows(databases.app);
+  start(databases);
+  start(databases);
+  EXPECT_EQ(plan_rows(databases.app), edited);
+}
+
+TEST(AppDatabaseMigration, APlanTableOfTheOlderShapeEndsWithTheStandardLimits) {
+  StartupDatabases databases;
+  // The plan table as it was before the presort and AI limits, with the plans of that time.
+  databases.app.exec_script(R"SQL(
+    CREATE TABLE subscription_plans (
+      id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT,
+      price_monthly_cents INTEGER DEFAULT 0, price_yearly_cents INTEGER DEFAULT 0,
+      max_users INTEGER DEFAULT 1, max_leads_daily INTEGER, max_leads_monthly INTEGER,
+      max_enrichments_daily INTEGER DEFAULT 0, max_enrichments_monthly INTEGER DEFAULT 0,
+      max_address_validations_daily INTEGER DEFAULT 0, max_address_validations_monthly INTEGER DEFAULT 0,
+      max_storage_mb INTEGER DEFAULT 100, max_saved_searches INTEGER DEFAULT 5, max_webhooks INTEGER DEFAULT 1,
+      max_exports_daily INTEGER DEFAULT 10, api_access_enabled BOOLEAN DEFAULT false,
+      priority_support BOOLEAN DEFAULT false, custom_branding BOOLEAN DEFAULT false,
+      overage_lead_cents INTEGER DEFAULT 10, overage_enrichment_cents INTEGER DEFAULT 50,
+      overage_validation_cents INTEGER DEFAULT 5, overage_user_cents INTEGER DEFAULT 1500,
+      overage_storage_cents INTEGER DEFAULT 50, is_active BOOLEAN DEFAULT true, sort_order INTEGER DEFAULT 0,
+      created_at TEXT DEFAULT CURRENT_TIMESTAMP, updated_at TEXT DEFAULT CURRENT_TIMESTAMP,
+      storage_enabled BOOLEAN DEFAULT false, third_party_storage_enabled BOOLEAN DEFAULT false);
+    INSERT INTO subscription_plans (id, name, description, price_monthly_cents, price_yearly_cents, max_users,
+      max_leads_daily, max_leads_monthly, max_enrichments_daily, max_enrichments_monthly,
+      max_address_validations_daily, max_address_validations_monthly, max_storage_mb, max_webhooks,
+      max_saved_searches, max_exports_daily, api_access_enabled, sort_order) VALUES
+      ('free', 'Free', 'Get started with basic features', 0, 0, 1, 10, 50, 0, 0, 0, 0, 100, 0, 3, 5, false, 1),
+      ('starter', 'Starter', 'Perfect for solo practitioners', 4900, 47000, 3, 50, 500, 10, 50, 10, 50, 500, 1, 10, 25, false, 3),
+      ('pro', 'Professional', 'For growing law firms', 14900, 143000, 10, 200, 2000, 50, 250, 50, 250, 2048, 5, 50, 100, true, 4),
+      ('enterprise', 'Enterprise', 'Unlimited access for large organizations', NULL, NULL, NULL, NULL, NULL, NULL,
+        NULL, NULL, NULL, NULL, NULL, NULL, NULL, true, 5);
+  )SQL");
+  HarnessRun run = start(databases);
+  EXPECT_EQ(run.out.find("Seeded"), std::string::npos);
+  EXPECT_EQ(run.err.find("Migration notice"), std::string::npos) << run.err;
+  EXPECT_EQ(plan_rows(databases.app), kStandardPlans);
+  EXPECT_EQ(databases.app.scalar("SELECT string_agg(name, ',') FROM schema_migrations"),
+            "standard_plan_presort_and_ai_limits");
+  start(databases);
+  EXPECT_EQ(plan_rows(databases.app), kStandardPlans);
+}
+
+TEST(AppDatabaseMigration, ADeletedDeveloperPlanComesBack) {
+  StartupDatabases databases;
+  start(databases);
+  databases.app.exec("DELETE FROM subscription_plans WHERE id = 'dev'");
+  HarnessRun again = start(databases);
+  EXPECT_EQ(again.out.find("Seeded"), std::string::npos);
+  EXPECT_EQ(plan_rows(databases.app), kStandardPlans);
+}
+
+TEST(AppDatabaseMigration, StoredBytesOfAnOlderTableBecome64Bits) {
+  StartupDatabases databases;
+  start(databases);
+  // As an older schema left it: 32 bits.
+  databases.app.exec_script(
+      "ALTER TABLE storage_usage ALTER COLUMN used_bytes TYPE INTEGER;"
+      "INSERT INTO tenants (id, name) VALUES ('t1', 'Firm');"
+      "INSERT INTO storage_usage (tenant_id, id, used_bytes, file_count, created_at) VALUES ('t1', 's', 2000000000, 1, 'c')");
+  start(databases);
+  EXPECT_EQ(databases.app.scalar("SELECT data_type FROM information_schema.columns WHERE table_name = 'storage_usage' "
+                                 "AND column_name = 'used_bytes'"),
+            "bigint");
+  EXPECT_EQ(databases.app.scalar("SELECT used_bytes FROM storage_usage"), "2000000000");
 }
 
 }  // namespace

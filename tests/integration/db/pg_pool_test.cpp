@@ -6,6 +6,7 @@
 
 #include "db/app_database.hpp"
 #include "db/pg_pool.hpp"
+#include "support/fresh_app_database.hpp"
 #include "support/test_database.hpp"
 
 using namespace std::chrono_literals;
@@ -21,11 +22,9 @@ int server_connections(TestDatabase& database) {
 }
 
 TEST(PgPool, GivesOutAtMostFiveAndTheSixthFailsAfterTheAcquireTimeOut) {
-  TestDatabase database;
-  ::testing::internal::CaptureStdout();
-  auto app = db::AppDatabase::connect(database.url());
-  ::testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(app) << app.error().text();
+  testing_support::FreshAppDatabase fresh;
+  auto& database = fresh.database;
+  auto* app = &fresh.app;
   std::vector<db::PooledConnection> held;
   for (int i = 0; i < 5; ++i) {
     auto c = app->acquire();

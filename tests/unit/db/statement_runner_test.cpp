@@ -26,15 +26,27 @@ TEST(SplitStatements, SplitsAtEverySemicolonWhateverSurroundsIt) {
   EXPECT_TRUE(db::split_statements("").empty());
 }
 
+bool starts_with_any(const std::string& s, std::initializer_list<std::string_view> prefixes) {
+  for (auto p : prefixes)
+    if (s.starts_with(p)) return true;
+  return false;
+}
+
 TEST(SplitStatements, TheBuiltInScriptsSplitIntoWholeStatements) {
   // A stray `;` in a comment or literal would cut a statement in two.
-  auto schema = db::split_statements(db::scripts::kSchema);
-  EXPECT_EQ(schema.size(), 49u);
+  auto schema = db::split_statements(db::scripts::schema_script());
+  EXPECT_EQ(schema.size(), 50u);
   for (const auto& s : schema)
-    EXPECT_TRUE(s.starts_with("CREATE TABLE IF NOT EXISTS ") || s.starts_with("CREATE INDEX IF NOT EXISTS ") ||
-                s.starts_with("INSERT INTO "))
+    EXPECT_TRUE(starts_with_any(s, {"CREATE TABLE IF NOT EXISTS ", "CREATE INDEX IF NOT EXISTS ", "INSERT INTO "})) << s;
+  auto migration = db::split_statements(db::scripts::migration_script());
+  EXPECT_EQ(migration.size(), 33u);
+  for (const auto& s : migration)
+    EXPECT_TRUE(starts_with_any(s, {"CREATE TABLE IF NOT EXISTS ", "CREATE INDEX IF NOT EXISTS ", "INSERT INTO ",
+                                    "ALTER TABLE ", "DROP TABLE IF EXISTS "}))
         << s;
-  EXPECT_EQ(db::split_statements(db::scripts::kSeedPlans).size(), 1u);
+  EXPECT_EQ(db::split_statements(db::scripts::seed_plans_statement()).size(), 1u);
+  for (const auto& migration : db::scripts::data_migrations())
+    for (const auto& s : db::split_statements(migration.script)) EXPECT_TRUE(s.starts_with("UPDATE ")) << s;
 }
 
 TEST(IsAlreadyApplied, LooksForTheTwoWordsInAnyCase) {
