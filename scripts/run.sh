@@ -13,6 +13,9 @@ bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"
 
-# Until the window shell exists the command harness is the program's only front end:
-# it reads JSON invocations on standard input.
-"$build_dir/tests/command-harness"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "[run] no display: starting the command harness (JSON invocations on standard input)"
+  "$build_dir/tests/command-harness"
+else
+  "$build_dir/zizivido-browser"
+fi

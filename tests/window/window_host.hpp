@@ -1,0 +1,66 @@
+// Starts programs with real windows for the window tests: the shell test host (driven by
+// JSON lines) or the shipped binary, each with its own per-user folders, and runs the X
+// tools that look at their windows. One test thread uses an instance.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/harness_process.hpp"
+
+namespace window_test {
+
+using core::Json;
+// What pages answer: objects compare without regard to key order.
+using PageJson = nlohmann::json;
+
+// A fresh folder, removed with everything in it at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct HostOptions {
+  std::filesystem::path user_dirs;  // holds the XDG data and cache homes; empty: a fresh one
+  std::string working_dir;
+  std::string executable;  // empty: the shell test host
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+};
+
+class WindowHost {
+ public:
+  explicit WindowHost(HostOptions options = {});
+
+  // Runs an async function body in the page of `window`; the whole answer line.
+  Json eval_answer(const std::string& script, const std::string& window = "main");
+  // Its value; fails the test on an error answer.
+  PageJson eval(const std::string& script, const std::string& window = "main");
+  Json call(const std::string& cmd, const Json& args = Json::object());
+  int finish() { return process_->finish(); }
+  testing_support::HarnessProcess& process() { return *process_; }
+  const std::filesystem::path& user_dirs() const { return user_dirs_; }
+
+ private:
+  std::unique_ptr<TempDir> own_dirs_;
+  std::filesystem::path user_dirs_;
+  std::unique_ptr<testing_support::HarnessProcess> process_;
+};
+
+// Standard output of a shell command line (which must succeed).
+std::string run(const std::string& command_line);
+
+// Fails the test unless the display has a window manager, which enforces size hints.
+void require_window_manager();
+
+}  // namespace window_test
