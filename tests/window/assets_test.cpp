@@ -14,12 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kDist = ZZ_UI_DIST;
+using window_test::read_file;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+const fs::path kDist = ZZ_UI_DIST;
 
 std::string sha256_hex(const std::string& bytes) {
   unsigned char digest[SHA256_DIGEST_LENGTH];

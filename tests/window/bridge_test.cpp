@@ -10,11 +10,7 @@ using window_test::WindowHost;
 
 namespace {
 
-// Settles a promise into {ok: value} or {err: value}.
-const std::string kPrelude = R"(
-const ipc = window.__ZIZIVIDO_IPC__;
-const settle = (p) => p.then((ok) => ({ ok }), (err) => ({ err }));
-)";
+using window_test::kPrelude;
 
 TEST(WindowBridge, ProgramCommandsResolveOrRejectWithTheirExactText) {
   WindowHost host;

@@ -4,6 +4,11 @@
 //       runs an async function body in the window's page; answers its JSON value
 //   {"id":N,"cmd":"open_window","args":{"label":"auth-login","url":"http://..."}}
 //   {"id":N,"cmd":"window_xid","args":{"window":"main"}}
+//   {"id":N,"cmd":"answer_file_dialog","args":{"path":"/x/y"}}  picks `path` in the open file dialog
+//   {"id":N,"cmd":"answer_message_dialog","args":{"ok":true}}   answers the open message dialog
+//   {"id":N,"cmd":"drag_source","args":{"paths":["/x"]}}  a window to drag those files from;
+//       answers its X window id
+//   {"id":N,"cmd":"pid"}
 // Answers {"id":N,"ok":value} or {"id":N,"err":text}, one per line. At end of input it
 // closes its windows, which ends the program.
 // ZZ_TEST_HOST_BROKEN_CONTEXT=1 makes the application context fail to build.
@@ -13,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -147,11 +153,96 @@ class Driver {
     } else if (cmd == "window_xid") {
       GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window->gtk_window()));
       answer_ok(id, gdk ? Json(static_cast<std::uint64_t>(gdk_x11_window_get_xid(gdk))) : Json(nullptr));
+    } else if (cmd == "answer_file_dialog" || cmd == "answer_message_dialog") {
+      answer_dialog(id, cmd == "answer_file_dialog", args, 200);
+    } else if (cmd == "drag_source") {
+      answer_ok(id, drag_source(args.value("paths", Json::array())));
     } else if (cmd == "pid") {
       answer_ok(id, static_cast<long>(getpid()));
     } else {
       answer_err(id, "unknown driver command " + cmd);
     }
+  }
+
+  // A small window from which the given files can be dragged like from a file manager.
+  static std::uint64_t drag_source(const Json& paths) {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "drag source");
+    gtk_window_set_default_size(GTK_WINDOW(window), 200, 200);
+    GtkWidget* box = gtk_event_box_new();
+    gtk_container_add(GTK_CONTAINER(window), box);
+    GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
+    gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+    auto* uris = new std::vector<std::string>;
+    for (const auto& p : paths) {
+      gchar* uri = g_filename_to_uri(p.get<std::string>().c_str(), nullptr, nullptr);
+      uris->push_back(uri);
+      g_free(uri);
+    }
+    g_signal_connect(box, "drag-data-get",
+                     G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer u) {
+                       auto* list = static_cast<std::vector<std::string>*>(u);
+                       std::vector<gchar*> raw;
+                       for (auto& s : *list) raw.push_back(s.data());
+                       raw.push_back(nullptr);
+                       gtk_selection_data_set_uris(data, raw.data());
+                     }),
+                     uris);
+    gtk_widget_show_all(window);
+    return gdk_x11_window_get_xid(gtk_widget_get_window(window));
+  }
+
+  // Finds the dialog among the toplevels, waiting for it to appear (`tries` times 50 ms).
+  static GtkWidget* find_dialog(bool file) {
+    GtkWidget* found = nullptr;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* t = toplevels; t; t = t->next) {
+      auto* w = GTK_WIDGET(t->data);
+      if (!gtk_widget_get_visible(w)) continue;
+      if (file ? GTK_IS_FILE_CHOOSER_DIALOG(w) : GTK_IS_MESSAGE_DIALOG(w)) found = w;
+    }
+    g_list_free(toplevels);
+    return found;
+  }
+
+  void answer_dialog(const Json& id, bool file, const Json& args, int tries) {
+    GtkWidget* dialog = find_dialog(file);
+    if (!dialog) {
+      if (tries == 0) return answer_err(id, "no dialog is open");
+      g_timeout_add(50, [](gpointer data) -> gboolean {
+        std::unique_ptr<std::function<void()>> again(static_cast<std::function<void()>*>(data));
+        (*again)();
+        return G_SOURCE_REMOVE;
+      }, new std::function<void()>([this, id, file, args, tries] { answer_dialog(id, file, args, tries - 1); }));
+      return;
+    }
+    if (!file) {
+      Json title = gtk_window_get_title(GTK_WINDOW(dialog)) ? Json(gtk_window_get_title(GTK_WINDOW(dialog))) : Json(nullptr);
+      gtk_dialog_response(GTK_DIALOG(dialog), args.value("ok", true) ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
+      return answer_ok(id, title);
+    }
+    auto* chooser = GTK_FILE_CHOOSER(dialog);
+    std::string path = args.value("path", std::string());
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    std::string name = std::filesystem::path(path).filename().string();
+    switch (gtk_file_chooser_get_action(chooser)) {
+      case GTK_FILE_CHOOSER_ACTION_SAVE:
+        gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+        gtk_file_chooser_set_current_name(chooser, name.c_str());
+        break;
+      case GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER:
+        gtk_file_chooser_set_current_folder(chooser, path.c_str());
+        break;
+      default:
+        gtk_file_chooser_set_filename(chooser, path.c_str());
+    }
+    Json title = Json(gtk_window_get_title(GTK_WINDOW(dialog)));
+    // The chooser fills its folder asynchronously; answer once it has.
+    g_timeout_add(300, [](gpointer data) -> gboolean {
+      gtk_dialog_response(GTK_DIALOG(data), GTK_RESPONSE_ACCEPT);
+      return G_SOURCE_REMOVE;
+    }, dialog);
+    answer_ok(id, title);
   }
 
   void eval(const Json& id, const std::string& label, const std::string& script) {

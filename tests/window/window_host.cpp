@@ -4,8 +4,13 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
+#include <sstream>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace window_test {
@@ -48,6 +53,58 @@ PageJson WindowHost::eval(const std::string& script, const std::string& window) 
 }
 
 Json WindowHost::call(const std::string& cmd, const Json& args) { return process_->call(cmd, args); }
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string quoted(const std::string& text) { return Json(text).dump(); }
+
+PageJson invoke(WindowHost& host, const std::string& cmd, const std::string& args) {
+  return host.eval(kPrelude + "return await settle(ipc.invoke(" + quoted(cmd) + ", " + args + "));");
+}
+
+std::filesystem::path register_url_catcher(const std::filesystem::path& user_dirs) {
+  std::filesystem::path caught = user_dirs / "caught-urls.txt";
+  std::filesystem::path script = user_dirs / "catch-url.sh";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << caught.string() << "'\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(user_dirs / "data" / "applications");
+  std::filesystem::create_directories(user_dirs / "config");
+  std::ofstream(user_dirs / "data" / "applications" / "zz-url-catcher.desktop")
+      << "[Desktop Entry]\nType=Application\nName=URL catcher\nExec=" << script.string() << " %u\n"
+      << "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;x-scheme-handler/tel;\n"
+      << "NoDisplay=true\n";
+  std::ofstream(user_dirs / "config" / "mimeapps.list")
+      << "[Default Applications]\nx-scheme-handler/http=zz-url-catcher.desktop\n"
+      << "x-scheme-handler/https=zz-url-catcher.desktop\nx-scheme-handler/mailto=zz-url-catcher.desktop\n"
+      << "x-scheme-handler/tel=zz-url-catcher.desktop\n";
+  return caught;
+}
+
+std::vector<std::string> wait_lines(const std::filesystem::path& file, std::size_t count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100; ++i) {
+    lines.clear();
+    std::istringstream in(read_file(file));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (lines.size() >= count) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return lines;
+}
+
+
+std::pair<int, int> screen_origin(const std::string& xid) {
+  std::istringstream info(window_test::run("xwininfo -id " + xid));
+  int x = 0, y = 0;
+  for (std::string line; std::getline(info, line);) {
+    if (auto at = line.find("Absolute upper-left X:"); at != std::string::npos) x = std::stoi(line.substr(at + 22));
+    if (auto at = line.find("Absolute upper-left Y:"); at != std::string::npos) y = std::stoi(line.substr(at + 22));
+  }
+  return {x, y};
+}
 
 std::string run(const std::string& command_line) {
   FILE* pipe = popen(command_line.c_str(), "r");

@@ -57,6 +57,29 @@ class WindowHost {
   std::unique_ptr<testing_support::HarnessProcess> process_;
 };
 
+// Opens a page script with `ipc` (the bridge) and `settle(promise)`, which gives
+// {ok: value} or {err: value}.
+inline const std::string kPrelude = R"(
+const ipc = window.__ZIZIVIDO_IPC__;
+const settle = (p) => p.then((ok) => ({ ok }), (err) => ({ err }));
+)";
+
+// The bytes of a file (empty when it cannot be read).
+std::string read_file(const std::filesystem::path& path);
+
+// `text` as a JavaScript string literal.
+std::string quoted(const std::string& text);
+// Invokes `cmd` with `args` (JavaScript source) in the main page and settles it.
+PageJson invoke(WindowHost& host, const std::string& cmd, const std::string& args);
+
+// Registers, in the per-user folders `user_dirs`, the desktop's handler for http, https,
+// mailto and tel URLs: it appends each URL to the file returned.
+std::filesystem::path register_url_catcher(const std::filesystem::path& user_dirs);
+// The file's lines once it has `count` of them (or after 10 s).
+std::vector<std::string> wait_lines(const std::filesystem::path& file, std::size_t count);
+// Absolute screen position of an X window.
+std::pair<int, int> screen_origin(const std::string& xid);
+
 // Standard output of a shell command line (which must succeed).
 std::string run(const std::string& command_line);
 

@@ -47,4 +47,13 @@ TEST(Capability, DecidesByWindowPageAndGrant) {
   }
 }
 
+TEST(Capability, TheOpenerScopeHoldsMailTelephoneAndWebAddresses) {
+  for (const char* url : {"mailto:a@b.test", "tel:+15551234", "http://x.test/", "https://x.test/a?b=c"})
+    EXPECT_TRUE(shell::opener_allows(url)) << url;
+  for (const char* url : {"file:///etc/hostname", "javascript:alert(1)", "ftp://x.test/", "HTTPS://x.test/",
+                          " https://x.test/", "zizivido://localhost/", "data:text/html,x", ""})
+    EXPECT_FALSE(shell::opener_allows(url)) << url;
+  EXPECT_EQ(shell::url_refusal("file:///etc/hostname"), "Not allowed to open url file:///etc/hostname");
+}
+
 }  // namespace
