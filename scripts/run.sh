@@ -20,4 +20,9 @@ bash "$root/scripts/idp.sh" start "$demo/idp"
 psql "$LEADS_DATABASE_URL" -q -v ON_ERROR_STOP=1 -f "$root/tests/fixtures/court-records-schema.sql" >/dev/null
 export XDG_DATA_HOME="$demo/data"  # the demo's keys and gender database go away with it
 
-"$build_dir/zizivido-browser"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "[run] no display: starting the command harness (JSON invocations on standard input)"
+  "$build_dir/tests/command-harness"
+else
+  "$build_dir/zizivido-browser"
+fi

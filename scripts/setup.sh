@@ -29,6 +29,7 @@ for dir in ui tests/peers; do
     if ! cmp -s "$root/$dir/package-lock.json" "$stamp" 2>/dev/null; then
       echo "[setup] npm ci in $dir"
       (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error)
+      mkdir -p "$root/$dir/node_modules"  # npm ci makes none for a package without dependencies
       cp "$root/$dir/package-lock.json" "$stamp"
     fi
   fi

@@ -73,6 +73,14 @@ bool is_granted(std::string_view address) { return granted_set().contains(addres
 
 std::string acl_refusal(std::string_view address) { return fmt::format("Command {} not allowed by ACL", address); }
 
+bool opener_allows(std::string_view url) {
+  for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"})
+    if (url.starts_with(prefix)) return true;
+  return false;
+}
+
+std::string url_refusal(std::string_view url) { return fmt::format("Not allowed to open url {}", url); }
+
 std::optional<std::string> check_call(std::string_view address, std::string_view window_label, bool local_page) {
   if (!local_page) return acl_refusal(address);
   if (!is_shell_address(address)) return std::nullopt;

@@ -28,4 +28,9 @@ std::string acl_refusal(std::string_view address);
 std::optional<std::string> check_call(std::string_view address, std::string_view window_label,
                                       bool local_page);
 
+// The opener's scope: URLs that begin "mailto:", "tel:", "http://" or "https://".
+bool opener_allows(std::string_view url);
+// "Not allowed to open url <url>".
+std::string url_refusal(std::string_view url);
+
 }  // namespace shell

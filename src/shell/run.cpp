@@ -8,6 +8,7 @@
 
 #include "app/startup.hpp"
 #include "core/env_file.hpp"
+#include "shell/plugins/plugins.hpp"
 #include "shell/shell_builder.hpp"
 
 namespace shell {
@@ -68,7 +69,11 @@ int run(const RunOptions& options) {
   core::load_dotenv();
 
   ShellBuilder builder;
-  for (auto family : {"opener", "dialog", "fs", "updater", "process"}) builder.plugin(unserved_plugin(family));
+  builder.plugin(opener_plugin())
+      .plugin(dialog_plugin())
+      .plugin(fs_plugin())
+      .plugin(unserved_plugin("updater"))
+      .plugin(process_plugin());
   builder.setup([](Shell& shell) { shell.manage(app::run_setup_hook()); });
   builder.invoke_handler(options.command_handler ? options.command_handler : program_command_handler());
 

@@ -7,6 +7,7 @@
 
 #include "shell/asset_scheme.hpp"
 #include "shell/bridge_message.hpp"
+#include "shell/bytes_codec.hpp"
 #include "shell/capability.hpp"
 #include "shell/core_commands.hpp"
 #include "shell/event_hub.hpp"
@@ -65,7 +66,9 @@ void Shell::manage(std::unique_ptr<app::AppState> state) {
 Window& Shell::open_window(const WindowConfig& config, const std::string& uri) {
   windows_.push_back(std::make_unique<Window>(*this, config));
   Window& window = *windows_.back();
-  window.load(uri.empty() ? local_uri(config.page) : uri);
+  std::string address = uri.empty() ? local_uri(config.page) : uri;
+  window.keep_local(is_local_uri(address));
+  window.load(address);
   return window;
 }
 
@@ -121,7 +124,9 @@ void Shell::invoke(Window& from, std::string_view message, std::shared_ptr<app::
     return;
   }
   std::string name = request->cmd;
-  if (!handler_ || !handler_(*this, app::Invocation{name, std::move(request->args), responder}))
+  // Program commands read bytes as lists of numbers.
+  core::Json args = expand_bytes(std::move(request->args));
+  if (!handler_ || !handler_(*this, app::Invocation{name, std::move(args), responder}))
     responder->reject(app::command_not_found(name));
 }
 

@@ -17,6 +17,7 @@
 #include "app/dispatcher.hpp"
 #include "core/task_pool.hpp"
 #include "shell/app_context.hpp"
+#include "shell/file_scope.hpp"
 #include "shell/plugin.hpp"
 
 namespace shell {
@@ -43,8 +44,8 @@ class Shell {
   void manage(std::unique_ptr<app::AppState> state);
   const app::AppState* state() const { return state_.get(); }
 
-  // Opens a window showing `uri` (empty: the config's local page). Ends the event loop
-  // when the last window closes.
+  // Opens a window showing `uri` (empty: the config's local page). A window opened on a
+  // local page stays on local pages. Ends the event loop when the last window closes.
   Window& open_window(const WindowConfig& config, const std::string& uri = {});
   Window* window(std::string_view label);
   std::vector<Window*> windows();
@@ -52,6 +53,8 @@ class Shell {
   Plugin* plugin(std::string_view family);
   const std::vector<std::unique_ptr<Plugin>>& plugins() const { return plugins_; }
   EventHub& events() { return *events_; }
+  // The paths the file commands may reach (any thread).
+  FileScope& file_scope() { return file_scope_; }
 
   // The address of a local page, and whether an address is one.
   std::string local_uri(std::string_view path) const;
@@ -74,6 +77,7 @@ class Shell {
   core::TaskPool pool_;
   std::unique_ptr<EventHub> events_;
   std::unique_ptr<app::AppState> state_;
+  FileScope file_scope_;
   std::string page_key_;
   WebKitWebContext* web_context_ = nullptr;
   std::vector<std::unique_ptr<Window>> windows_;

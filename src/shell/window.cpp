@@ -5,6 +5,7 @@
 #include "shell/bridge_message.hpp"
 #include "shell/bridge_responder.hpp"
 #include "shell/event_hub.hpp"
+#include "shell/file_drop.hpp"
 #include "shell/shell.hpp"
 
 namespace shell {
@@ -72,6 +73,7 @@ Window::Window(Shell& shell, const WindowConfig& config) : shell_(shell), label_
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 
+  if (config.drag_drop) watch_file_drops(*this);
   for (const auto& plugin : shell.plugins()) plugin->on_window(*this);
 
   if (config.visible) {

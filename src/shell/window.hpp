@@ -32,6 +32,9 @@ class Window {
   bool showing_local_page() const;
 
   void load(const std::string& uri);
+  // Whether the window only ever shows local pages (set before its first load).
+  bool stays_local() const { return stays_local_; }
+  void keep_local(bool local) { stays_local_ = local; }
   // Adds a script that runs at document start in the top frame of local pages only.
   void add_local_page_script(const std::string& source);
   void close();
@@ -48,6 +51,7 @@ class Window {
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   bool destroyed_ = false;
+  bool stays_local_ = false;
 };
 
 }  // namespace shell

@@ -55,6 +55,8 @@ class HarnessProcess {
   // Closes standard input and waits for the exit status (-1 when killed by a signal).
   int finish(std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+  pid_t pid() const { return pid_; }
+
   // Lines of standard output that were no answer or event, and all of standard error.
   std::string plain_stdout();
   std::string all_stdout();
