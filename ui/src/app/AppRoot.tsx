@@ -1,18 +1,46 @@
-import { FileSearch } from "lucide-react";
+// The root view: the loading view while the session is read or a sign-in runs, the sign-in
+// screen when no one is signed in, else the signed-in frame with the page of `currentView`
+// and, during the last idle minute, the warning before the sign-out.
 
-/** The page shown in the main window; for now it carries only the product's name. */
+import { useLayoutEffect } from "react";
+import { useAuth } from "../auth/AuthProvider";
+import { LoginScreen } from "../auth/LoginScreen";
+import { SessionExpiringModal } from "../auth/SessionExpiringModal";
+import { AppLayout } from "../layout/AppLayout";
+import { useAppStore } from "../store/appStore";
+import { LoadingView } from "./LoadingView";
+import { pageForView } from "./pageForView";
+
 export function AppRoot() {
+  const auth = useAuth();
+  const currentView = useAppStore((state) => state.currentView);
+  const setUser = useAppStore((state) => state.setUser);
+  const setTenant = useAppStore((state) => state.setTenant);
+
+  // Before painting, so the frame never shows the placeholder name of an absent user.
+  useLayoutEffect(() => {
+    if (auth.user) setUser(auth.user);
+  }, [auth.user, setUser]);
+  useLayoutEffect(() => {
+    if (auth.tenant) setTenant(auth.tenant);
+  }, [auth.tenant, setTenant]);
+
+  if (auth.isLoading) return <LoadingView />;
+  if (!auth.isAuthenticated) return <LoginScreen />;
+
+  const Page = pageForView(currentView);
   return (
-    <main className="flex min-h-screen items-center justify-center bg-background p-6">
-      <div className="card w-full max-w-md p-8 text-center">
-        <div className="mx-auto flex h-12 w-12 items-center justify-center rounded-lg bg-primary text-primary-foreground">
-          <FileSearch className="h-6 w-6" aria-hidden />
-        </div>
-        <h1 className="mt-4 text-2xl font-bold">Zizivido Browser</h1>
-        <p className="mt-2 text-sm text-muted-foreground">
-          A lead management application for browsing and claiming docket leads
-        </p>
-      </div>
-    </main>
+    <>
+      <AppLayout>
+        <Page />
+      </AppLayout>
+      {auth.showTimeoutWarning && (
+        <SessionExpiringModal
+          remainingSeconds={auth.timeoutRemainingSeconds}
+          onStay={auth.resetActivity}
+          onSignOut={() => void auth.logout()}
+        />
+      )}
+    </>
   );
 }

@@ -85,6 +85,21 @@ export interface AppStore {
   setUpdateAvailable: (available: boolean, version?: string | null) => void;
   dismissUpdateBanner: () => void;
   setEnrichmentProvider: (provider: EnrichmentProvider) => void;
+  /** Returns the fields bound to a session to their initial values; the rest stay. */
+  resetSessionState: () => void;
+}
+
+/** What a new session starts from, so that nothing of the previous one shows. */
+function sessionInitialState() {
+  return {
+    user: null,
+    tenant: null,
+    selectedLeadIds: new Set<LeadId>(),
+    selectedLead: null,
+    claimedLeadIds: new Set<LeadId>(),
+    pendingInvites: [],
+    inviteBannerDismissed: false,
+  };
 }
 
 export const useAppStore = create<AppStore>()((set, get) => {
@@ -94,17 +109,11 @@ export const useAppStore = create<AppStore>()((set, get) => {
   };
 
   return {
-    user: null,
-    tenant: null,
+    ...sessionInitialState(),
     currentView: "dashboard",
     settingsTab: null,
     sidebarMode: "icons",
     filter: loadFilter(),
-    selectedLeadIds: new Set(),
-    selectedLead: null,
-    claimedLeadIds: new Set(),
-    pendingInvites: [],
-    inviteBannerDismissed: false,
     updateAvailable: false,
     updateVersion: null,
     updateBannerDismissed: false,
@@ -147,5 +156,7 @@ export const useAppStore = create<AppStore>()((set, get) => {
       set({ enrichmentProvider });
       saveEnrichmentProvider(enrichmentProvider);
     },
+
+    resetSessionState: () => set(sessionInitialState()),
   };
 });

@@ -1,0 +1,39 @@
+// The signed-in frame: the sidebar beside a scrolling column with the invitation banner over
+// the page. Pending invitations are read when the frame is created and whenever the user's
+// e-mail changes; they are not polled.
+
+import { useEffect, type ReactNode } from "react";
+import { getMyPendingInvitations } from "../api/commands";
+import { useAppStore } from "../store/appStore";
+import { InvitationBanner } from "./InvitationBanner";
+import { Sidebar } from "./Sidebar";
+
+export function AppLayout({ children }: { children: ReactNode }) {
+  const email = useAppStore((state) => state.user?.email);
+  const setPendingInvites = useAppStore((state) => state.setPendingInvites);
+
+  useEffect(() => {
+    if (!email) return;
+    // An answer for an earlier user or an ended session must not reach the banner.
+    let current = true;
+    getMyPendingInvitations().then(
+      (invites) => {
+        if (current) setPendingInvites(invites ?? []);
+      },
+      (reason) => console.error("Failed to load pending invitations:", reason),
+    );
+    return () => {
+      current = false;
+    };
+  }, [email, setPendingInvites]);
+
+  return (
+    <div className="flex h-screen overflow-hidden bg-background text-foreground">
+      <Sidebar />
+      <div className="flex min-w-0 flex-1 flex-col overflow-y-auto">
+        <InvitationBanner />
+        <main className="flex-1">{children}</main>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,12 @@
+// The pages whose own code comes later. Each is replaced by its real page as that is built.
+
+import { PagePlaceholder } from "./PagePlaceholder";
+
+export const DashboardPage = () => <PagePlaceholder title="Dashboard" />;
+export const LeadExplorerPage = () => <PagePlaceholder title="Lead Explorer" />;
+export const ClaimedLeadsPage = () => <PagePlaceholder title="Claimed Leads" />;
+export const CloudStoragePage = () => <PagePlaceholder title="Cloud Storage" />;
+export const AnalyticsPage = () => <PagePlaceholder title="Analytics" />;
+export const LetterGeneratorPage = () => <PagePlaceholder title="AI Letters" />;
+export const SettingsPage = () => <PagePlaceholder title="Settings" />;
+export const DeveloperConsolePage = () => <PagePlaceholder title="Developer Console" />;
