@@ -7,6 +7,8 @@
 #include "models/lead_filter.hpp"
 #include "gender/commands.hpp"
 #include "dev/commands.hpp"
+#include "webhooks/commands.hpp"
+#include "webhooks/records.hpp"
 
 namespace app {
 namespace {
@@ -76,11 +78,11 @@ std::vector<Command> build_table() {
       {"storage_get_quota", Kind::Async, {}, unavailable},
       {"storage_enable", Kind::Async, {}, unavailable},
       {"storage_get_status", Kind::Async, {}, unavailable},
-      {"test_webhook", Kind::Async, {arg::text("webhookId"), arg::text("url"), arg::opt_text("secret")}, unavailable},
-      {"delete_webhook", Kind::Async, {arg::text("webhookId")}, unavailable},
-      {"update_webhook", Kind::Async, {arg::record("request", "UpdateWebhookRequest")}, unavailable},
-      {"create_webhook", Kind::Async, {arg::record("request", "CreateWebhookRequest")}, unavailable},
-      {"get_webhooks", Kind::Async, {}, unavailable},
+      {"test_webhook", Kind::Async, {arg::text("webhookId"), arg::text("url"), arg::opt_text("secret")}, webhooks::test_webhook_command},
+      {"delete_webhook", Kind::Async, {arg::text("webhookId")}, webhooks::delete_webhook_command},
+      {"update_webhook", Kind::Async, {arg::record<webhooks::UpdateWebhookRequest>("request")}, webhooks::update_webhook_command},
+      {"create_webhook", Kind::Async, {arg::record<webhooks::CreateWebhookRequest>("request")}, webhooks::create_webhook_command},
+      {"get_webhooks", Kind::Async, {}, webhooks::get_webhooks_command},
       {"test_email_connection", Kind::Async, {arg::record<models::EmailSettings>("settings"), arg::opt_text("testRecipient")}, unavailable},
       {"save_email_settings", Kind::Async, {arg::record<models::EmailSettings>("settings")}, unavailable},
       {"get_email_settings", Kind::Async, {}, unavailable},

@@ -15,6 +15,7 @@
 #include "gender/gender_database.hpp"
 #include "keystore/simple_keystore.hpp"
 #include "leads/leads_database.hpp"
+#include "webhooks/webhook_dispatcher.hpp"
 
 #include "auth/auth_state.hpp"
 #include "auth/id_token.hpp"
@@ -97,6 +98,9 @@ std::unique_ptr<AppState> run_setup_hook() {
   connect_app_database(*state);
   connect_leads_database(*state);
   open_local_stores(*state);
+
+  state->webhook_dispatcher = std::make_shared<webhooks::WebhookDispatcher>();
+  core::print_line("Webhook dispatcher initialized");
 
   // Identity-provider settings and the pending sign-in, shared with the token refresh.
   state->auth_state =

@@ -87,7 +87,10 @@ TEST(Startup, ConnectsBothDatabasesPrintingItsLinesInOrder) {
                                     "Connected to Postgres app database",
                                     "Connecting to leads database...",
                                     "[LeadsDatabase] Connecting to Postgres",
-                                    "[LeadsDatabase] Successfully connected to Postgres"};
+                                    "[LeadsDatabase] Successfully connected to Postgres",
+                                    "Keystore initialized",
+                                    "Gender database initialized",
+                                    "Webhook dispatcher initialized"};
   EXPECT_EQ(lines_among(run.out, steps), steps) << run.out;
   expect_nothing_secret(run, {databases.app.password(), databases.leads.password(), databases.app.url()});
 }

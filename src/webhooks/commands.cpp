@@ -1,0 +1,117 @@
+#include "webhooks/commands.hpp"
+
+#include <chrono>
+
+#include "app/app_state.hpp"
+#include "auth/current_user.hpp"
+#include "core/utc_time.hpp"
+#include "crypto/stored_secret.hpp"
+#include "db/app_database.hpp"
+#include "webhooks/delivery.hpp"
+#include "webhooks/records.hpp"
+#include "webhooks/store.hpp"
+
+namespace webhooks {
+namespace {
+
+using app::CommandResult;
+
+// The current tenant's id once the signed-in user is known to be its admin.
+std::expected<std::string, std::string> admin_tenant(const db::AppDatabase& db) {
+  auto current = auth::get_current_user_and_tenant(db);
+  if (!current) return std::unexpected(current.error());
+  auto user = db.get_user_by_id(current->first.id);
+  if (!user) return std::unexpected(user.error().text());
+  if (!*user) return std::unexpected("User not found");
+  if ((*user)->role != models::UserRole::Admin) return std::unexpected("Only admins can manage webhooks");
+  return current->second.id;
+}
+
+// The stored form of a secret typed by the user; the tenant key plays no part in it.
+std::expected<std::optional<std::string>, std::string> stored_form(const std::optional<std::string>& secret) {
+  auto stored = crypto::encrypt_if_needed(secret, {});
+  if (!stored) return std::unexpected(stored.error().text());
+  return *stored;
+}
+
+core::Json without_secret(Webhook webhook) {
+  webhook.secret.reset();
+  return webhook.to_json();
+}
+
+}  // namespace
+
+CommandResult get_webhooks_command(const app::Args&, app::CommandContext& context) {
+  const auto& db = *context.state->app_db;
+  auto tenant_id = admin_tenant(db);
+  if (!tenant_id) return std::unexpected(tenant_id.error());
+  auto list = get_webhooks(db, *tenant_id);
+  if (!list) return std::unexpected(list.error().text());
+  core::Json out = core::Json::array();
+  for (auto& webhook : *list) out.push_back(without_secret(std::move(webhook)));
+  return out;
+}
+
+CommandResult create_webhook_command(const app::Args& args, app::CommandContext& context) {
+  const auto& db = *context.state->app_db;
+  auto tenant_id = admin_tenant(db);
+  if (!tenant_id) return std::unexpected(tenant_id.error());
+  const auto request = args.record<CreateWebhookRequest>("request");
+  auto secret = stored_form(request.secret);
+  if (!secret) return std::unexpected(secret.error());
+  auto created = create_webhook(db, *tenant_id, request.name, request.url, *secret, request.events);
+  if (!created) return std::unexpected(created.error().text());
+  return without_secret(std::move(*created));
+}
+
+CommandResult update_webhook_command(const app::Args& args, app::CommandContext& context) {
+  const auto& db = *context.state->app_db;
+  auto tenant_id = admin_tenant(db);
+  if (!tenant_id) return std::unexpected(tenant_id.error());
+  const auto request = args.record<UpdateWebhookRequest>("request");
+
+  SecretChange change = KeepSecret{};
+  if (request.secret && request.secret->empty()) {
+    change = ClearSecret{};
+  } else if (request.secret) {
+    auto secret = stored_form(request.secret);
+    if (!secret) return std::unexpected(secret.error());
+    change = SetSecret{**secret};
+  }
+  auto changed = update_webhook(db, request.id, *tenant_id, request.name, request.url, change, request.enabled,
+                                request.events);
+  if (!changed) return std::unexpected(changed.error().text());
+  return core::Json(*changed);
+}
+
+CommandResult delete_webhook_command(const app::Args& args, app::CommandContext& context) {
+  const auto& db = *context.state->app_db;
+  auto tenant_id = admin_tenant(db);
+  if (!tenant_id) return std::unexpected(tenant_id.error());
+  auto removed = delete_webhook(db, args.text("webhookId"), *tenant_id);
+  if (!removed) return std::unexpected(removed.error().text());
+  return core::Json(*removed);
+}
+
+CommandResult test_webhook_command(const app::Args& args, app::CommandContext& context) {
+  auto tenant_id = admin_tenant(*context.state->app_db);
+  if (!tenant_id) return std::unexpected(tenant_id.error());
+  const std::string url = args.text("url");
+  if (!url.starts_with("http://") && !url.starts_with("https://"))
+    return std::unexpected("Invalid URL format. Must start with http:// or https://");
+
+  core::HttpClientOptions options;
+  options.timeout = std::chrono::seconds(10);
+  const core::HttpClient client(options);
+
+  core::Json payload = core::Json::object();
+  payload["event"] = "test";
+  payload["timestamp"] = core::now_rfc3339();
+  payload["message"] = "This is a test webhook from Zizivido";
+
+  auto sent = post_delivery(client, url, core::to_text(payload), args.opt_text("secret"));
+  if (!sent) return std::unexpected(sent.error());
+  return core::Json(true);
+}
+
+}  // namespace webhooks
