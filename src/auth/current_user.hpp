@@ -1,6 +1,6 @@
-// The signed-in user and the current tenant, resolved from the process-wide session for
-// every command that acts for a tenant. Safe from any thread; holds the session lock for
-// its lookups only.
+// The one gate between a command and tenant data: the signed-in user, found through the
+// session's subject, and the user's current tenant. Safe from any thread; it holds the
+// session lock only for the subject and user lookups, never for the caller's own work.
 #pragma once
 
 #include <expected>
@@ -13,8 +13,10 @@
 
 namespace auth {
 
-// The user mapped to the session's subject and that user's current tenant. Every failure
-// (no session, no mapping, no user or tenant row, a database error) is "Not authenticated".
+// The signed-in user and its current tenant (the user's tenant_id). Every failure is the
+// one text "Not authenticated": no session, no user mapping for the subject, no user row,
+// no tenant row, or any database failure (its message is dropped). Writes nothing and does
+// not look at the session's expiry, the user's is_active or its membership.
 std::expected<std::pair<models::User, models::Tenant>, std::string> get_current_user_and_tenant(
     const db::AppDatabase& db);
 

@@ -43,6 +43,36 @@ class AppDatabase {
   std::expected<std::optional<std::string>, AppDbError> get_local_id_by_auth_provider_id(
       std::string_view provider_id, std::string_view entity_type) const;
 
+  // Sign-in provisioning (app_db/sync.cpp).
+
+  // Stored for a new user whose identity token carries no e-mail address.
+  static constexpr std::string_view kPlaceholderEmail = "no-email@example.com";
+
+  // Turns the identity provider's view of a person into its user, current tenant,
+  // membership and id mappings, and gives the user and tenant as read back afterwards.
+  // Inputs are used as given (no trimming, no case folding). `email` is the token's e-mail
+  // address, or empty when the token has none: a known user then keeps its stored address,
+  // a new one gets kPlaceholderEmail. The names "Unknown" and "User" count as placeholders.
+  // `role` is the role derived from the token ("admin", "member" or "viewer"); an empty
+  // `org_id` counts as none. An open invitation for `email` is used only when
+  // `email_verified`.
+  //
+  // A known subject keeps its tenant and role: its e-mail is refreshed, placeholder names
+  // are replaced by real ones, a tenant named "<..>'s Organization" (or unnamed) takes the
+  // company name, and a missing membership in its current tenant is added. A new subject
+  // joins the tenant of its newest open invitation (with the invitation's role, marking it
+  // accepted), else, self-registered, gets a tenant of its own on plan "free" as admin (its
+  // organization id, when not mapped yet, is mapped to that tenant), else joins the tenant
+  // mapped to its organization id with `role`; with none of these it is NotFound.
+  //
+  // Runs in one transaction on one connection, after an advisory lock on the subject: a
+  // failure leaves nothing behind, and concurrent first sign-ins of one subject make one
+  // user (the later ones take the known-user path).
+  std::expected<std::pair<models::User, models::Tenant>, AppDbError> sync_user_from_auth_provider(
+      std::string_view subject, std::string_view email, std::string_view first_name, std::string_view last_name,
+      std::string_view role, const std::optional<std::string>& org_id, const std::optional<std::string>& company_name,
+      bool self_registered, bool email_verified) const;
+
   // Usage metering (app_db/usage.cpp), against UTC days and billing periods.
 
   // Stores one event of the current time and gives its id; any type and quantity is stored.
@@ -63,9 +93,13 @@ class AppDatabase {
   // The first row of one statement as read by `read(Row&) -> T`, or nullopt without rows. A
   // value that does not decode (a NULL in a required column, another type) is a Database error.
   template <class Read>
-  auto query_one(std::string_view sql, const Params& params, Read read) const
+  auto query_one(std::string_view sql, const Params& params, Read read) const {
+    return first_row(query(sql, params), read);
+  }
+  // The same reading of a result had elsewhere (on a connection of one's own, say).
+  template <class Read>
+  static auto first_row(std::expected<PgResult, AppDbError> result, Read read)
       -> std::expected<std::optional<decltype(read(std::declval<Row&>()))>, AppDbError> {
-    auto result = query(sql, params);
     if (!result) return std::unexpected(result.error());
     if (result->rows() == 0) return std::nullopt;
     Row row(*result, 0);

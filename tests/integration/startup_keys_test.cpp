@@ -43,9 +43,11 @@ unsigned mode_of(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
 }
 
-// Start-up went on past the key store and the gender database, and commands are served.
+// Start-up went on past the key store and the gender database, and commands are served
+// (signed out, the gender database's status is refused).
 void expect_started(HarnessProcess& harness) {
-  EXPECT_EQ(harness.call("get_gender_db_status"), (core::Json{{"id", 1}, {"ok", 0}})) << harness.all_stderr();
+  EXPECT_EQ(harness.call("get_gender_db_status"), (core::Json{{"id", 1}, {"err", "Not authenticated"}}))
+      << harness.all_stderr();
   EXPECT_EQ(harness.finish(), 0);
   const std::string out = harness.plain_stdout();
   const auto keystore = out.find("Keystore initialized\n");

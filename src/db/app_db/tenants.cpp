@@ -1,4 +1,5 @@
 #include "db/app_database.hpp"
+#include "db/app_db/connection_reads.hpp"
 
 namespace db {
 namespace {
@@ -59,6 +60,11 @@ models::Tenant read_tenant(Row& r) {
 
 std::expected<std::optional<models::Tenant>, AppDbError> AppDatabase::get_tenant_by_id(std::string_view tenant_id) const {
   return query_one(kTenantById, {tenant_id}, read_tenant);
+}
+
+std::expected<std::optional<models::Tenant>, AppDbError> get_tenant_by_id_internal(PgConnection& connection,
+                                                                                  std::string_view tenant_id) {
+  return AppDatabase::first_row(exec_on(connection, kTenantById, {tenant_id}), read_tenant);
 }
 
 std::expected<std::optional<std::string>, AppDbError> AppDatabase::get_local_id_by_auth_provider_id(

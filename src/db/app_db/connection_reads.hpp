@@ -1,0 +1,26 @@
+// The user and tenant lookups on a connection the caller holds, so that a transaction can
+// read back its own writes. The caller's thread uses the connection alone.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string_view>
+
+#include "db/app_db_error.hpp"
+#include "db/pg_connection.hpp"
+#include "models/tenant.hpp"
+#include "models/user.hpp"
+
+namespace db {
+
+// One statement on `connection`; a failure is AppDbError::Database.
+std::expected<PgResult, AppDbError> exec_on(PgConnection& connection, std::string_view sql, const Params& params = {});
+
+// The user lookup, but a NULL is_active reads as true.
+std::expected<std::optional<models::User>, AppDbError> get_user_by_id_internal(PgConnection& connection,
+                                                                              std::string_view user_id);
+// The tenant lookup: the same record as AppDatabase::get_tenant_by_id.
+std::expected<std::optional<models::Tenant>, AppDbError> get_tenant_by_id_internal(PgConnection& connection,
+                                                                                  std::string_view tenant_id);
+
+}  // namespace db
