@@ -43,6 +43,13 @@ class AppDatabase {
   std::expected<std::optional<std::string>, AppDbError> get_local_id_by_auth_provider_id(
       std::string_view provider_id, std::string_view entity_type) const;
 
+  // Sign-in provisioning (app_db/sync.cpp): the local user and its current tenant for an
+  // identity-provider subject, created on first sign-in.
+  std::expected<std::pair<models::User, models::Tenant>, AppDbError> sync_user_from_auth_provider(
+      std::string_view subject, std::string_view email, std::string_view first_name, std::string_view last_name,
+      std::string_view role, const std::optional<std::string>& org_id,
+      const std::optional<std::string>& company_name, bool self_registered, bool email_verified) const;
+
   // Usage metering (app_db/usage.cpp), against UTC days and billing periods.
 
   // Stores one event of the current time and gives its id; any type and quantity is stored.
