@@ -6,6 +6,7 @@
 #include "models/email_settings.hpp"
 #include "models/lead_filter.hpp"
 #include "gender/commands.hpp"
+#include "auth/session_commands.hpp"
 #include "dev/commands.hpp"
 #include "webhooks/commands.hpp"
 #include "webhooks/records.hpp"
@@ -129,8 +130,8 @@ std::vector<Command> build_table() {
       {"update_tenant_mailer_id", Kind::Async, {arg::opt_text("uspsMailerId")}, unavailable},
       {"update_tenant_details", Kind::Async, {arg::text("name"), arg::opt_text("address")}, unavailable},
       {"update_user_profile", Kind::Async, {arg::text("firstName"), arg::text("lastName")}, unavailable},
-      {"get_current_tenant", Kind::Async, {}, unavailable},
-      {"get_current_user", Kind::Async, {}, unavailable},
+      {"get_current_tenant", Kind::Async, {}, auth::get_current_tenant},
+      {"get_current_user", Kind::Async, {}, auth::get_current_user},
       {"decline_org_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
       {"accept_org_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
       {"get_my_pending_invitations", Kind::Async, {}, unavailable},
@@ -144,10 +145,10 @@ std::vector<Command> build_table() {
       {"delete_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
       {"get_tenant_invitations", Kind::Async, {arg::text("tenantId")}, unavailable},
       {"create_invitation", Kind::Async, {arg::text("tenantId"), arg::text("email"), arg::text("role"), arg::text("invitedBy")}, unavailable},
-      {"auth_is_authenticated", Kind::Async, {}, unavailable},
-      {"auth_get_session", Kind::Async, {}, unavailable},
-      {"auth_logout", Kind::Async, {}, unavailable},
-      {"auth_login", Kind::Async, {}, unavailable},
+      {"auth_is_authenticated", Kind::Async, {}, auth::auth_is_authenticated},
+      {"auth_get_session", Kind::Async, {}, auth::auth_get_session},
+      {"auth_logout", Kind::Async, {}, auth::auth_logout},
+      {"auth_login", Kind::Async, {}, auth::auth_login},
   };
   // clang-format on
 }

@@ -19,6 +19,7 @@
 
 #include "auth/auth_state.hpp"
 #include "auth/id_token.hpp"
+#include "auth/token_refresh.hpp"
 
 namespace app {
 namespace {
@@ -86,7 +87,7 @@ void end_startup(std::string_view message, std::string_view detail) {
   std::_Exit(1);
 }
 
-std::unique_ptr<AppState> run_setup_hook() {
+std::unique_ptr<AppState> run_setup_hook(AppHandle& handle, const SetupOptions& options) {
   init_master_key();
 
   auto state = std::make_unique<AppState>();
@@ -105,6 +106,7 @@ std::unique_ptr<AppState> run_setup_hook() {
   // Identity-provider settings and the pending sign-in, shared with the token refresh.
   state->auth_state =
       std::make_shared<auth::AuthState>(auth::AuthConfig::from_env(), auth::claim_namespace_from_env());
+  auth::spawn_token_refresh_task(handle, state->auth_state, options.refresh_interval);
   return state;
 }
 

@@ -39,6 +39,17 @@ struct AuthState {
   // fetch the provider's keys; changes nothing else.
   std::expected<UserInfo, AuthError> get_user_info(std::string_view id_token) const;
 
+  // Token requests to the provider (token_requests.cpp); each waits at most 30 seconds.
+
+  // The code of a sign-in's redirect for tokens: checks the state and the pending PKCE
+  // verifier first (OAuthFlow "State mismatch", "No PKCE verifier found"), and empties the
+  // pending values once the tokens are read.
+  std::expected<TokenResponse, AuthError> exchange_code(std::string_view code, std::string_view state);
+  // New tokens for a refresh token; changes nothing here.
+  std::expected<TokenResponse, AuthError> refresh_token(std::string_view refresh_token) const;
+  // The provider's sign-out request, waited for at most 10 seconds; its outcome is ignored.
+  void clear_session() const;
+
   // Copies of the pending sign-in values.
   std::optional<PkceParams> pending_pkce() const;
   std::optional<std::string> expected_state() const;

@@ -74,7 +74,7 @@ int run(const RunOptions& options) {
       .plugin(fs_plugin())
       .plugin(unserved_plugin("updater"))
       .plugin(process_plugin());
-  builder.setup([](Shell& shell) { shell.manage(app::run_setup_hook()); });
+  builder.setup([](Shell& shell) { shell.manage(app::run_setup_hook(shell.handle())); });
   builder.invoke_handler(options.command_handler ? options.command_handler : program_command_handler());
 
   auto context = context_on_large_stack(options.build_context ? options.build_context : build_app_context);

@@ -11,6 +11,7 @@
 #include "shell/capability.hpp"
 #include "shell/core_commands.hpp"
 #include "shell/event_hub.hpp"
+#include "shell/program_handle.hpp"
 #include "shell/window.hpp"
 
 namespace shell {
@@ -46,6 +47,7 @@ Shell::Shell(AppContext context, std::vector<std::unique_ptr<Plugin>> plugins, C
       plugins_(std::move(plugins)),
       handler_(std::move(handler)),
       events_(std::make_unique<EventHub>(*this)),
+      handle_(std::make_unique<ProgramHandle>(*this)),
       page_key_(new_page_key()),
       web_context_(new_web_context(context_)) {
   register_asset_scheme(web_context_, context_);
@@ -57,14 +59,14 @@ Shell::~Shell() {
   g_object_unref(web_context_);
 }
 
-app::AppHandle& Shell::handle() { return *events_; }
+app::AppHandle& Shell::handle() { return *handle_; }
 
 void Shell::manage(std::unique_ptr<app::AppState> state) {
   if (!state_) state_ = std::move(state);
 }
 
-Window& Shell::open_window(const WindowConfig& config, const std::string& uri) {
-  windows_.push_back(std::make_unique<Window>(*this, config));
+Window& Shell::open_window(const WindowConfig& config, const std::string& uri, WebKitWebContext* web_context) {
+  windows_.push_back(std::make_unique<Window>(*this, config, web_context));
   Window& window = *windows_.back();
   std::string address = uri.empty() ? local_uri(config.page) : uri;
   window.keep_local(is_local_uri(address));

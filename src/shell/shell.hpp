@@ -25,6 +25,7 @@ namespace shell {
 class Shell;
 class Window;
 class EventHub;
+class ProgramHandle;
 
 // Routes one program invocation; false when no command has its name.
 using CommandHandler = std::function<bool(Shell&, app::Invocation)>;
@@ -46,7 +47,8 @@ class Shell {
 
   // Opens a window showing `uri` (empty: the config's local page). A window opened on a
   // local page stays on local pages. Ends the event loop when the last window closes.
-  Window& open_window(const WindowConfig& config, const std::string& uri = {});
+  Window& open_window(const WindowConfig& config, const std::string& uri = {},
+                      WebKitWebContext* web_context = nullptr);
   Window* window(std::string_view label);
   std::vector<Window*> windows();
 
@@ -76,6 +78,7 @@ class Shell {
   CommandHandler handler_;
   core::TaskPool pool_;
   std::unique_ptr<EventHub> events_;
+  std::unique_ptr<ProgramHandle> handle_;
   std::unique_ptr<app::AppState> state_;
   FileScope file_scope_;
   std::string page_key_;

@@ -56,7 +56,8 @@ void apply_window_settings(GtkWindow* window, const WindowConfig& config, const 
 
 }  // namespace
 
-Window::Window(Shell& shell, const WindowConfig& config) : shell_(shell), label_(config.label) {
+Window::Window(Shell& shell, const WindowConfig& config, WebKitWebContext* web_context)
+    : shell_(shell), label_(config.label) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   g_object_ref_sink(window_);
   apply_window_settings(window_, config, shell.context());
@@ -66,7 +67,8 @@ Window::Window(Shell& shell, const WindowConfig& config) : shell_(shell), label_
   g_signal_connect(content_, "script-message-with-reply-received", G_CALLBACK(on_message), this);
   add_local_page_script(bridge_script(shell.page_key()));
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.web_context(),
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                       web_context ? web_context : shell.web_context(),
                                        "user-content-manager", content_, nullptr));
   g_object_ref_sink(view_);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);

@@ -16,7 +16,8 @@ class Shell;
 
 class Window {
  public:
-  Window(Shell& shell, const WindowConfig& config);
+  // `web_context`: the shell's own when null.
+  Window(Shell& shell, const WindowConfig& config, WebKitWebContext* web_context = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -2,6 +2,9 @@
 // standard input, {"id":N,"cmd":"name","args":{...}}, and writes {"id":N,"ok":value} or
 // {"id":N,"err":text} per answer and {"event":name,"payload":value} per event, one per
 // line. At end of input it waits for the open answers and exits 0.
+// Windows on outside pages (the sign-in) are stand-ins that walk the page's redirects over
+// HTTPS (harness/stand_in_windows.hpp); the line {"close_window":label} closes one as a
+// user would. ZZ_HARNESS_REFRESH_INTERVAL_MS shortens the token refresh task's interval.
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -13,7 +16,9 @@
 #include "app/dispatcher.hpp"
 #include "app/startup.hpp"
 #include "core/env_file.hpp"
+#include "core/env_var.hpp"
 #include "core/json.hpp"
+#include "harness/stand_in_windows.hpp"
 
 namespace {
 
@@ -80,20 +85,34 @@ class LineHandle : public app::AppHandle {
   void emit(std::string_view event, const Json& payload) override {
     out_.line(Json{{"event", event}, {"payload", payload}});
   }
+  bool has_window(std::string_view label) override { return windows_.has(label); }
+  std::expected<void, app::OpenWindowError> open_window(app::OutsideWindow window) override {
+    return windows_.open(std::move(window));
+  }
+  void close_window(std::string_view label) override { windows_.close(label); }
+  void clear_outside_data() override { windows_.clear_data(); }
 
  private:
   Output& out_;
+  harness::StandInWindows windows_;
 };
+
+app::SetupOptions setup_options() {
+  app::SetupOptions options;
+  if (auto ms = core::env_text("ZZ_HARNESS_REFRESH_INTERVAL_MS"))
+    options.refresh_interval = std::chrono::milliseconds(std::stol(*ms));
+  return options;
+}
 
 }  // namespace
 
 int main() {
   core::load_dotenv();
-  auto state = app::run_setup_hook();
-
   Output out;
   OpenAnswers open;
-  LineHandle handle(out);
+  LineHandle handle(out);  // lives to the end: main never returns, it exits
+  auto state = app::run_setup_hook(handle, setup_options());
+
   core::TaskPool pool;
   app::Dispatcher dispatcher(pool, {state.get(), &handle});
 
@@ -101,6 +120,11 @@ int main() {
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     auto request = core::parse(line);
+    if (request && request->is_object() && request->contains("close_window") &&
+        (*request)["close_window"].is_string()) {
+      handle.close_window((*request)["close_window"].get<std::string>());
+      continue;
+    }
     if (!request || !request->is_object() || !request->contains("cmd") ||
         !(*request)["cmd"].is_string()) {
       out.line(Json{{"id", nullptr}, {"err", "bad invocation line"}});

@@ -44,14 +44,15 @@ function clientState(clientId) {
   if (!clients.has(clientId)) {
     clients.set(clientId, {
       nextIdentity: null, // one-shot: the identity of the next sign-in
-      nextAuthorizeFailure: null, // 'deny'
-      nextTokenFailure: null, // 'token_400' | 'expired_id_token' | 'wrongly_signed_id_token'
+      nextAuthorizeFailure: null, // 'deny' | 'tamper_state'
+      nextTokenFailure: null, // 'token_400' | 'token_slow' | 'expired_id_token' | 'wrongly_signed_id_token'
       accessTokenTtl: 3600,
       requests: [],
     });
   }
   return clients.get(clientId);
 }
+const tamperedStates = new Set();
 const accounts = new Map([[DEMO_IDENTITY.sub, DEMO_IDENTITY]]);
 
 // The published signing key, a second key the key set never shows, and an HMAC secret.
@@ -158,17 +159,43 @@ function clientOf(ctx) {
   return ctx.query.client_id;
 }
 
+// A redirect back to the program whose state was changed on the way.
+provider.use(async (ctx, next) => {
+  await next();
+  const location = ctx.response.get('Location');
+  if (tamperedStates.size === 0 || !location?.startsWith(redirectUri)) return;
+  const url = new URL(location);
+  const sent = url.searchParams.get('state');
+  if (!tamperedStates.delete(sent)) return;
+  url.searchParams.set('state', sent.slice(0, -1) + (sent.endsWith('0') ? '1' : '0'));
+  ctx.redirect(url.href);
+});
+
 provider.use(async (ctx, next) => {
   const clientId = clientOf(ctx);
   const state = clientState(clientId ?? '');
-  state.requests.push({ method: ctx.method, path: ctx.path });
+  const logged = { method: ctx.method, path: ctx.path };
+  // What tests check of a sign-in: the query of the authorization and the token request's fields in order.
+  if (ctx.path === '/authorize') logged.query = { ...ctx.query };
+  if (ctx.path === '/oauth/token' && typeof ctx.req.body === 'string') logged.form = [...new URLSearchParams(ctx.req.body)];
+  state.requests.push(logged);
   if (ctx.path === '/authorize' && ctx.method === 'GET') {
     // Every sign-in goes through the scripted interaction, so a queued identity takes effect.
     ctx.query = { ...ctx.query, prompt: 'login' };
   }
+  if (ctx.path === '/authorize' && ctx.method === 'GET' && state.nextAuthorizeFailure === 'tamper_state') {
+    // The redirect back to the program (sent later, by a request that names no client) is
+    // recognised by this sign-in's state.
+    state.nextAuthorizeFailure = null;
+    if (ctx.query.state) tamperedStates.add(ctx.query.state);
+  }
   if (ctx.path !== '/oauth/token' || ctx.method !== 'POST' || !state.nextTokenFailure) return next();
   const failure = state.nextTokenFailure;
   state.nextTokenFailure = null;
+  if (failure === 'token_slow') {
+    await new Promise((resolve) => setTimeout(resolve, state.tokenDelayMs));
+    return next();
+  }
   if (failure === 'token_400') {
     ctx.status = 400;
     ctx.body = { error: 'invalid_grant', error_description: 'refused by the test provider' };
@@ -216,7 +243,7 @@ function reply(res, status, value, headers = {}) {
   res.end(body);
 }
 
-const FAILURES = { deny: 'nextAuthorizeFailure', token_400: 'nextTokenFailure', expired_id_token: 'nextTokenFailure', wrongly_signed_id_token: 'nextTokenFailure' };
+const FAILURES = { deny: 'nextAuthorizeFailure', tamper_state: 'nextAuthorizeFailure', token_400: 'nextTokenFailure', token_slow: 'nextTokenFailure', expired_id_token: 'nextTokenFailure', wrongly_signed_id_token: 'nextTokenFailure' };
 
 // The test-only surface. Requests name the client they steer with "client_id" (default:
 // the configured client).
@@ -236,6 +263,7 @@ async function control(req, res, url) {
     case '/control/fail':
       if (!FAILURES[body.next]) return reply(res, 400, { error: `unknown failure ${body.next}` });
       state[FAILURES[body.next]] = body.next;
+      if (body.next === 'token_slow') state.tokenDelayMs = Number(body.ms ?? 2000);
       return reply(res, 200, { ok: true });
     case '/control/settings':
       if (body.access_token_ttl !== undefined) state.accessTokenTtl = body.access_token_ttl;

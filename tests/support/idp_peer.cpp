@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/env_var.hpp"
+#include "walk/redirect_walk.hpp"
 
 namespace testing_support {
 
@@ -44,29 +45,11 @@ std::string IdpPeer::mint_text(const std::string& payload_text, const std::strin
 }
 
 std::string IdpPeer::sign_in(const std::string& authorize_url, const std::string& redirect_uri) {
-  std::map<std::string, std::string> cookies;
-  std::string next = authorize_url;
-  for (int hop = 0; hop < 10; ++hop) {
-    std::string cookie_header;
-    for (const auto& [name, value] : cookies) cookie_header += (cookie_header.empty() ? "" : "; ") + name + "=" + value;
-    std::vector<core::HttpHeader> headers;
-    if (!cookie_header.empty()) headers.push_back({"Cookie", cookie_header});
-    auto response = http_.get(next, headers);
-    if (!response) throw std::runtime_error("sign-in request failed: " + response.error().text);
-    for (const auto& h : response->headers) {
-      if (strcasecmp(h.name.c_str(), "Set-Cookie") != 0) continue;
-      auto pair = h.value.substr(0, h.value.find(';'));
-      auto eq = pair.find('=');
-      if (eq == std::string::npos) continue;
-      if (eq + 1 == pair.size()) cookies.erase(pair.substr(0, eq));
-      else cookies[pair.substr(0, eq)] = pair.substr(eq + 1);
-    }
-    auto location = response->header("Location");
-    if (!location) throw std::runtime_error("sign-in stopped with status " + std::to_string(response->status) + ": " + response->body);
-    next = location->starts_with("/") ? base_ + *location : *location;
-    if (next.starts_with(redirect_uri)) return next;
-  }
-  throw std::runtime_error("sign-in did not reach the redirect address");
+  CookieJar cookies;
+  auto end = walk_redirects(http_, cookies, authorize_url,
+                            [&](const std::string& url) { return !url.starts_with(redirect_uri); });
+  if (end.how == WalkEnd::How::Cancelled) return end.url;
+  throw std::runtime_error("sign-in did not reach the redirect address: " + end.detail);
 }
 
 int IdpPeer::requests_to(const std::string& path) {
