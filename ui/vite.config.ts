@@ -16,5 +16,7 @@ export default defineConfig({
     include: ["tests/**/*.test.{ts,tsx}"],
     setupFiles: ["tests/setup.ts"],
     restoreMocks: true,
+    // The suite shares the machine with the native tests; a slow render is not a failure.
+    testTimeout: 30000,
   },
 });

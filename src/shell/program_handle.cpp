@@ -3,6 +3,7 @@
 #include <future>
 
 #include "shell/event_hub.hpp"
+#include "shell/extra_ca.hpp"
 #include "shell/main_queue.hpp"
 #include "shell/shell.hpp"
 #include "shell/window.hpp"
@@ -67,6 +68,7 @@ std::expected<void, app::OpenWindowError> ProgramHandle::open_window(app::Outsid
     // The hook lives as long as the web view: closing the window drops it.
     g_signal_connect_data(window.view(), "decide-policy", G_CALLBACK(on_decide_policy),
                           new app::NavigationHook(std::move(request.navigation_hook)), drop_hook, GConnectFlags(0));
+    trust_extra_ca(window.view(), outside_context());
     gtk_widget_grab_focus(GTK_WIDGET(window.view()));
     window.load(request.url);
     return {};
