@@ -27,7 +27,8 @@ std::expected<std::vector<models::Lead>, LeadsError> LeadsDatabase::get_leads_by
     const std::vector<std::int64_t>& ids) const {
   if (ids.empty()) return std::vector<models::Lead>{};
   // 64-bit like a single id: an id beyond the column's range matches nothing.
-  auto result = pool_->query(std::string(kLeadSelect) + " WHERE l.id = ANY(CAST($1 AS BIGINT[]))", {id_array_text(ids)});
+  auto result = pool_->query(std::string(kLeadSelect) + " WHERE l.id = ANY(CAST($1 AS BIGINT[]))",
+                             {db::Param::untyped(id_array_text(ids))});
   if (!result) return std::unexpected(failure(result.error()));
   auto leads = parse_lead_rows(*result);
   if (!leads) return std::unexpected(failure(leads.error()));

@@ -68,6 +68,13 @@ std::optional<std::string> amount(const std::optional<double>& cents) {
 
 }  // namespace
 
+db::Params WhereClause::bind() const {
+  db::Params bound;
+  bound.reserve(params.size());
+  for (const auto& value : params) bound.push_back(db::Param::untyped(value));
+  return bound;
+}
+
 WhereClause build_where_clause(const models::LeadFilter& f) {
   Conditions c;
   c.add("l.phase1_status = 'complete'");

@@ -21,8 +21,9 @@ struct WhereClause {
   std::string text;                 // "WHERE " and the conditions joined with " AND "
   std::vector<std::string> params;  // one per `?` of `text`, in the order they appear
 
-  // The parameters as text values, to bind to $1 .. $n once `?` are renumbered.
-  db::Params bind() const { return {params.begin(), params.end()}; }
+  // The parameters to bind to $1 .. $n once `?` are renumbered: text values of the types
+  // their places in the clause give them (an id list is one integer array).
+  db::Params bind() const;
 };
 
 // The clause for `filter`. Its conditions refer to the lead as `l`, and to its defendant

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "db/placeholders.hpp"
 #include "leads/leads_database.hpp"
+#include "leads/where_clause.hpp"
 #include "support/json_records.hpp"
 #include "support/test_database.hpp"
 
@@ -230,6 +232,20 @@ TEST_F(LeadReads, AnIdBeyondTheColumnTypeFailsWithTheDatabaseText) {
   auto excluded = leads_->get_lead_ids_filtered(exclude);
   ASSERT_FALSE(excluded);
   EXPECT_EQ(excluded.error().text(), "value \"-5000000000\" is out of range for type integer");
+}
+
+// A text parameter cast to an array would be read again for every row; the list must reach
+// the planner as one array value.
+TEST_F(LeadReads, AnIdListIsOneArrayValueWhenPlanned) {
+  models::LeadFilter filter;
+  filter.exclude_lead_ids = {102, 103};
+  auto where = leads::build_where_clause(filter);
+  auto plan = leads_->pool().query(db::convert_placeholders("EXPLAIN SELECT l.id FROM leads l " + where.text),
+                                   where.bind());
+  ASSERT_TRUE(plan) << plan.error().message;
+  std::string text;
+  for (int i = 0; i < plan->rows(); ++i) text += std::string(plan->raw(i, 0)) + "\n";
+  EXPECT_NE(text.find("<> ALL ('{102,103}'::integer[])"), std::string::npos) << text;
 }
 
 TEST(LeadRowTypes, AColumnOfAnotherTypeFailsTheReadNamingIt) {
