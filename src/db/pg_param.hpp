@@ -26,6 +26,15 @@ class Param {
   template <class T>
   Param(const std::optional<T>& value) : Param(value ? Param(*value) : Param::null_of(T{})) {}
 
+  // A text form that the server reads as the type the statement gives the placeholder, as
+  // it reads a quoted literal: "{1,2}" for `CAST($1 AS INTEGER[])` becomes one array value
+  // when the statement is planned, not a text converted again for every row.
+  static Param untyped(std::string value) {
+    Param p(std::move(value));
+    p.type_ = 0;
+    return p;
+  }
+
   // The type's OID, 0 when the server infers it.
   unsigned type() const { return type_; }
   // The text form, or nullopt for NULL.

@@ -1,0 +1,120 @@
+#include "leads/where_clause.hpp"
+
+#include <optional>
+
+#include "leads/sql_values.hpp"
+
+namespace leads {
+namespace {
+
+// Collects the conditions and their parameters in the order they are added.
+class Conditions {
+ public:
+  void add(std::string condition) { conditions_.push_back(std::move(condition)); }
+
+  // `prefix` "?, ?, .." `suffix`, one placeholder and parameter per value.
+  void add_list(std::string_view prefix, const std::vector<std::string>& values, std::string_view suffix = ")") {
+    if (values.empty()) return;
+    std::string condition(prefix);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      condition += i ? ", ?" : "?";
+      params_.push_back(values[i]);
+    }
+    add(condition + std::string(suffix));
+  }
+
+  void add_value(std::string condition, const std::optional<std::string>& value) {
+    if (!value) return;
+    add(std::move(condition));
+    params_.push_back(*value);
+  }
+
+  // `condition` holds three `?`, each given the pattern.
+  void add_pattern3(std::string condition, const std::string& text) {
+    add(std::move(condition));
+    add_pattern3_params(text);
+  }
+
+  void add_pattern3_params(const std::string& text) {
+    for (int i = 0; i < 3; ++i) params_.push_back("%" + text + "%");
+  }
+
+  void add_ids(std::string condition, const std::vector<std::int64_t>& ids) {
+    if (ids.empty()) return;
+    add(std::move(condition));
+    params_.push_back(id_array_text(ids));
+  }
+
+  WhereClause finish() && {
+    WhereClause clause{"WHERE ", std::move(params_)};
+    for (std::size_t i = 0; i < conditions_.size(); ++i) clause.text += (i ? " AND " : "") + conditions_[i];
+    return clause;
+  }
+
+ private:
+  std::vector<std::string> conditions_;
+  std::vector<std::string> params_;
+};
+
+constexpr std::string_view kDefendantName =
+    "(d.given_name ILIKE ? OR d.surname ILIKE ? OR (d.given_name || ' ' || d.surname) ILIKE ?)";
+constexpr std::string_view kPlaintiffName =
+    "(p.given_name ILIKE ? OR p.surname ILIKE ? OR (p.given_name || ' ' || p.surname) ILIKE ?)";
+
+std::optional<std::string> amount(const std::optional<double>& cents) {
+  if (!cents) return std::nullopt;
+  return decimal_text(*cents);
+}
+
+}  // namespace
+
+db::Params WhereClause::bind() const {
+  db::Params bound;
+  bound.reserve(params.size());
+  for (const auto& value : params) bound.push_back(db::Param::untyped(value));
+  return bound;
+}
+
+WhereClause build_where_clause(const models::LeadFilter& f) {
+  Conditions c;
+  c.add("l.phase1_status = 'complete'");
+  c.add_list("l.county IN (", f.counties);
+  c.add_list("l.case_type IN (", f.case_types);
+  c.add_list("l.case_status IN (", f.case_statuses);
+  c.add_value("l.filing_date >= ?", f.filing_date_from);
+  c.add_value("l.filing_date <= ?", f.filing_date_to);
+  c.add_value(std::string(kLatestEventDate) + " >= ?", f.next_hearing_from);
+  c.add_value(std::string(kLatestEventDate) + " <= ?", f.next_hearing_to);
+  if (f.defendant_name) c.add_pattern3(std::string(kDefendantName), *f.defendant_name);
+  if (f.plaintiff_name) c.add_pattern3(std::string(kPlaintiffName), *f.plaintiff_name);
+  if (!f.plaintiff_names.empty()) {
+    std::string any = "(";
+    for (std::size_t i = 0; i < f.plaintiff_names.size(); ++i) {
+      any += (i ? " OR " : "") + std::string(kPlaintiffName);
+      c.add_pattern3_params(f.plaintiff_names[i]);
+    }
+    c.add(any + ")");
+  }
+  if (f.has_enriched_address.value_or(false)) c.add("d.street IS NOT NULL AND d.street != ''");
+  if (f.has_felony.value_or(false))
+    c.add("EXISTS (SELECT 1 FROM lead_charges lc1 JOIN statutes s1 ON lc1.statute_id = s1.id "
+          "WHERE lc1.lead_id = l.id AND s1.is_felony = true)");
+  c.add_list("EXISTS (SELECT 1 FROM lead_charges lc2 WHERE lc2.lead_id = l.id AND lc2.grade IN (", f.charge_grades,
+             "))");
+  c.add_list("EXISTS (SELECT 1 FROM lead_charges lc3 JOIN statutes s ON lc3.statute_id = s.id "
+             "WHERE lc3.lead_id = l.id AND s.full_code IN (",
+             f.statutes, "))");
+  c.add_value("l.claim_amount >= CAST(? AS DOUBLE PRECISION)", amount(f.claim_amount_min));
+  c.add_value("l.claim_amount <= CAST(? AS DOUBLE PRECISION)", amount(f.claim_amount_max));
+  c.add_list("l.arresting_agency IN (", f.arresting_agencies);
+  c.add_list("l.township IN (", f.townships);
+  c.add_list("l.court_office IN (", f.courts);
+  if (f.search_text)
+    c.add_pattern3("(l.docket_number ILIKE ? OR l.case_caption ILIKE ? OR l.primary_charge ILIKE ?)", *f.search_text);
+  // One array parameter however many ids: a statement carries at most 65535 parameters.
+  c.add_ids("l.id <> ALL(CAST(? AS INTEGER[]))", f.exclude_lead_ids);
+  c.add_ids("l.id = ANY(CAST(? AS INTEGER[]))", f.include_lead_ids);
+  return std::move(c).finish();
+}
+
+}  // namespace leads
