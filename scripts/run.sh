@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program against a local demo set-up
-# (a throw-away PostgreSQL cluster with an empty court-record database and a local sign-in
-# provider, removed again when the program ends).
+# (a throw-away PostgreSQL cluster with generated demo court records and a local sign-in
+# provider with a demo account, removed again when the program ends).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${ZZ_BUILD_DIR:-$root/build}"
@@ -17,7 +17,8 @@ bash "$root/scripts/idp.sh" start "$demo/idp"
 # shellcheck disable=SC1091
 . "$demo/idp/env.sh"
 
-psql "$LEADS_DATABASE_URL" -q -v ON_ERROR_STOP=1 -f "$root/tests/fixtures/court-records-schema.sql" >/dev/null
+echo "[run] generating ${ZZ_DEMO_LEADS:-20000} demo court records"
+PGOPTIONS="-c client_min_messages=error" bash "$root/scripts/generate-court-records.sh" "$LEADS_DATABASE_URL" "${ZZ_DEMO_LEADS:-20000}" --with-schema
 export XDG_DATA_HOME="$demo/data"  # the demo's keys and gender database go away with it
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
