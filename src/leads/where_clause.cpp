@@ -94,8 +94,6 @@ WhereClause build_where_clause(const models::LeadFilter& f) {
   c.add_value(std::string(kLatestEventDate) + " <= ?", f.next_hearing_to);
   if (f.defendant_name) c.add_pattern3(std::string(kDefendantName), *f.defendant_name);
   if (f.plaintiff_name) c.add_pattern3(std::string(kPlaintiffName), *f.plaintiff_name);
-  bool defendant = f.defendant_name || f.has_enriched_address.value_or(false);
-  bool plaintiff = f.plaintiff_name || !f.plaintiff_names.empty();
   if (!f.plaintiff_names.empty()) {
     std::string any = "(";
     for (std::size_t i = 0; i < f.plaintiff_names.size(); ++i) {
@@ -124,8 +122,8 @@ WhereClause build_where_clause(const models::LeadFilter& f) {
   c.add_ids("l.id <> ALL(CAST(? AS INTEGER[]))", f.exclude_lead_ids);
   c.add_ids("l.id = ANY(CAST(? AS INTEGER[]))", f.include_lead_ids);
   WhereClause clause = std::move(c).finish();
-  clause.uses_defendant = defendant;
-  clause.uses_plaintiff = plaintiff;
+  clause.uses_defendant = f.defendant_name || f.has_enriched_address.value_or(false);
+  clause.uses_plaintiff = f.plaintiff_name || !f.plaintiff_names.empty();
   return clause;
 }
 
