@@ -331,4 +331,4 @@ END $$;
 DROP TABLE gen_deferred, gen_params, gen_courts, gen_lead, gen_plaintiff;
 DROP FUNCTION pg_temp.word(text[], float8), pg_temp.word_at(text[], bigint), pg_temp.male_names(), pg_temp.female_names(), pg_temp.surnames(), pg_temp.suffixes(), pg_temp.races(), pg_temp.counties(), pg_temp.townships(), pg_temp.streets(), pg_temp.org_first(), pg_temp.org_second(), pg_temp.criminal_events(), pg_temp.traffic_events(), pg_temp.times(), pg_temp.crimes(), pg_temp.traffic_offenses(), pg_temp.qualifiers(), pg_temp.entries(), pg_temp.dispositions(), pg_temp.given_names();
 
-ANALYZE;
+ANALYZE persons, attorneys, judges, leads, calendar_events, statutes, lead_charges, docket_entries;

@@ -38,12 +38,8 @@ std::expected<std::vector<models::Lead>, LeadsError> LeadsDatabase::get_leads_by
 std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::get_lead_ids_filtered(
     const models::LeadFilter& filter) const {
   WhereClause where = build_where_clause(filter);
-  std::string sql = fmt::format(
-      "SELECT l.id FROM leads l\n"
-      "LEFT JOIN persons d ON l.defendant_id = d.id\n"
-      "LEFT JOIN persons p ON l.plaintiff_id = p.id\n"
-      "{} ORDER BY l.filing_date DESC, l.id DESC LIMIT {}",
-      where.text, kMaxFilteredIds);
+  std::string sql = fmt::format("SELECT l.id FROM leads l\n{}{} ORDER BY l.filing_date DESC, l.id DESC LIMIT {}",
+                                where.person_joins(), where.text, kMaxFilteredIds);
   auto result = pool_->query(db::convert_placeholders(sql), where.bind());
   if (!result) return std::unexpected(failure(result.error()));
   std::vector<std::int64_t> ids;

@@ -75,6 +75,13 @@ db::Params WhereClause::bind() const {
   return bound;
 }
 
+std::string WhereClause::person_joins() const {
+  std::string joins;
+  if (uses_defendant) joins += "LEFT JOIN persons d ON l.defendant_id = d.id\n";
+  if (uses_plaintiff) joins += "LEFT JOIN persons p ON l.plaintiff_id = p.id\n";
+  return joins;
+}
+
 WhereClause build_where_clause(const models::LeadFilter& f) {
   Conditions c;
   c.add("l.phase1_status = 'complete'");
@@ -114,7 +121,10 @@ WhereClause build_where_clause(const models::LeadFilter& f) {
   // One array parameter however many ids: a statement carries at most 65535 parameters.
   c.add_ids("l.id <> ALL(CAST(? AS INTEGER[]))", f.exclude_lead_ids);
   c.add_ids("l.id = ANY(CAST(? AS INTEGER[]))", f.include_lead_ids);
-  return std::move(c).finish();
+  WhereClause clause = std::move(c).finish();
+  clause.uses_defendant = f.defendant_name || f.has_enriched_address.value_or(false);
+  clause.uses_plaintiff = f.plaintiff_name || !f.plaintiff_names.empty();
+  return clause;
 }
 
 }  // namespace leads

@@ -20,6 +20,14 @@ inline constexpr std::string_view kLatestEventDate =
 struct WhereClause {
   std::string text;                 // "WHERE " and the conditions joined with " AND "
   std::vector<std::string> params;  // one per `?` of `text`, in the order they appear
+  bool uses_defendant = false;      // a condition refers to `d`
+  bool uses_plaintiff = false;      // a condition refers to `p`
+
+  // The left joins of the person rows the conditions refer to, each on its own line:
+  // "LEFT JOIN persons d ON l.defendant_id = d.id" and the same for `p`. A left join on a key
+  // adds no rows, so a statement with only these reads the same leads as one with both,
+  // and one without name or address conditions can be planned on `leads` alone.
+  std::string person_joins() const;
 
   // The parameters to bind to $1 .. $n once `?` are renumbered: text values of the types
   // their places in the clause give them (an id list is one integer array).
@@ -27,9 +35,9 @@ struct WhereClause {
 };
 
 // The clause for `filter`. Its conditions refer to the lead as `l`, and to its defendant
-// and plaintiff rows of `persons` as `d` and `p`: a statement using it must join those
-// two. Every value of the filter is a parameter; the text holds only fixed fragments.
-// Only leads whose phase 1 is complete pass.
+// and plaintiff rows of `persons` as `d` and `p`: a statement using it must join those it
+// uses (person_joins()). Every value of the filter is a parameter; the text holds only
+// fixed fragments. Only leads whose phase 1 is complete pass.
 WhereClause build_where_clause(const models::LeadFilter& filter);
 
 }  // namespace leads

@@ -234,6 +234,19 @@ TEST_F(LeadReads, AnIdBeyondTheColumnTypeFailsWithTheDatabaseText) {
   EXPECT_EQ(excluded.error().text(), "value \"-5000000000\" is out of range for type integer");
 }
 
+TEST_F(LeadReads, MoreParametersThanAStatementCarriesFailWithoutAStatement) {
+  models::LeadFilter filter;
+  filter.counties.assign(65535, "Adams");  // with the filing bound: 65536 parameters
+  filter.filing_date_from = "2000-01-01";
+  auto ids = leads_->get_lead_ids_filtered(filter);
+  ASSERT_FALSE(ids);
+  EXPECT_NE(ids.error().text().find("65535"), std::string::npos) << ids.error().text();
+  filter.filing_date_from.reset();  // 65535 still go
+  auto allowed = leads_->get_lead_ids_filtered(filter);
+  ASSERT_TRUE(allowed) << allowed.error().text();
+  EXPECT_EQ(*allowed, (Ids{101, 107}));
+}
+
 // A text parameter cast to an array would be read again for every row; the list must reach
 // the planner as one array value.
 TEST_F(LeadReads, AnIdListIsOneArrayValueWhenPlanned) {

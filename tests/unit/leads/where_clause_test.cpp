@@ -127,4 +127,23 @@ TEST(BuildWhereClause, EveryFieldSetGivesTheConditionsInTheirFixedOrder) {
   EXPECT_EQ(numbered.find('?'), std::string::npos);
 }
 
+TEST(BuildWhereClause, JoinsOnlyThePersonRowsItsConditionsReferTo) {
+  const std::string d = "LEFT JOIN persons d ON l.defendant_id = d.id\n";
+  const std::string p = "LEFT JOIN persons p ON l.plaintiff_id = p.id\n";
+  struct Case {
+    const char* what;
+    LeadFilter filter;
+    std::string joins;
+  } cases[] = {
+      {"none", with([](LeadFilter& f) { f.counties = {"A"}; f.search_text = "x"; f.has_felony = true; }), ""},
+      {"defendant name", with([](LeadFilter& f) { f.defendant_name = ""; }), d},
+      {"enriched address", with([](LeadFilter& f) { f.has_enriched_address = true; }), d},
+      {"no enriched address asked", with([](LeadFilter& f) { f.has_enriched_address = false; }), ""},
+      {"plaintiff name", with([](LeadFilter& f) { f.plaintiff_name = "a"; }), p},
+      {"plaintiff names", with([](LeadFilter& f) { f.plaintiff_names = {"a"}; }), p},
+      {"both", with([](LeadFilter& f) { f.plaintiff_names = {"a"}; f.defendant_name = "b"; }), d + p},
+  };
+  for (const auto& c : cases) EXPECT_EQ(leads::build_where_clause(c.filter).person_joins(), c.joins) << c.what;
+}
+
 }  // namespace
