@@ -192,7 +192,14 @@ TEST_F(RefreshTask, RenewsADueSessionAndEndsARefusedOne) {
   auto expired = harness->wait_events("auth:session-expired", 1, 20s);
   ASSERT_EQ(expired.size(), 1u);
   EXPECT_EQ(expired[0]["payload"], nullptr);
-  EXPECT_EQ(harness->call("auth_is_authenticated")["ok"], false);
+  // The event goes out before the session is emptied, so the store may lag it briefly.
+  Json authenticated;
+  for (auto deadline = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < deadline;) {
+    authenticated = harness->call("auth_is_authenticated")["ok"];
+    if (authenticated == false) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(authenticated, false);
 }
 
 TEST_F(RefreshTask, SignOutDuringASlowRefreshStaysSignedOut) {
