@@ -3,7 +3,8 @@
 #   generate-court-records.sh URL N [--with-schema]
 # URL is a PostgreSQL URL of the database; N the number of leads. The court-record tables must
 # exist and be empty; --with-schema creates them first from tests/fixtures/court-records-schema.sql.
-# Ends with VACUUM and ANALYZE of those tables. Prints nothing of the URL.
+# Then adds the recommended indexes of scripts/court-records/indexes.sql and ends with VACUUM
+# and ANALYZE of those tables. Prints nothing of the URL.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 usage="usage: $0 URL N [--with-schema]"
@@ -27,6 +28,7 @@ fi
 start=$SECONDS
 PGOPTIONS="${PGOPTIONS:-} -c court_records.leads=$leads" \
   run_psql -1 -o /dev/null -f "$root/scripts/court-records/generate.sql"
+run_psql -f "$root/scripts/court-records/indexes.sql"
 # Outside the transaction: marks the pages all-visible, for index-only scans.
 run_psql -c "VACUUM persons, attorneys, judges, leads, calendar_events, statutes, lead_charges, docket_entries"
 echo "[court records] $leads leads generated in $((SECONDS - start)) s"
