@@ -57,21 +57,6 @@ ClaimedLead read_claimed_lead(Row& r) {
           .hired_at = r.opt_text(22)};
 }
 
-// Every row of a result read by `read`; one unreadable row fails the whole list.
-template <class Read>
-auto read_rows(std::expected<db::PgResult, AppDbError> result, Read read)
-    -> StoreResult<std::vector<decltype(read(std::declval<Row&>()))>> {
-  if (!result) return std::unexpected(result.error());
-  std::vector<decltype(read(std::declval<Row&>()))> out;
-  out.reserve(result->rows());
-  for (int i = 0; i < result->rows(); ++i) {
-    Row row(*result, i);
-    out.push_back(read(row));
-    if (row.error()) return std::unexpected(AppDbError::database(*row.error()));
-  }
-  return out;
-}
-
 auto read_count(std::expected<std::optional<std::int64_t>, AppDbError> count) -> StoreResult<std::int64_t> {
   if (!count) return std::unexpected(count.error());
   return count->value_or(0);
@@ -104,7 +89,7 @@ StoreResult<std::vector<ClaimedLead>> get_claimed_leads_filtered(const db::AppDa
   const std::string sql = std::string(kColumns) + "FROM claimed_leads WHERE " + conditions.sql +
                           "\nORDER BY claimed_at DESC LIMIT $2 OFFSET $3";
   auto params = with_tenant(tenant_id, {limit.value_or(100), offset.value_or(0)}, std::move(conditions.params));
-  return read_rows(db.query(sql, params), read_claimed_lead);
+  return db::AppDatabase::all_rows(db.query(sql, params), read_claimed_lead);
 }
 
 StoreResult<std::vector<std::string>> get_claimed_lead_ids_filtered(const db::AppDatabase& db,
@@ -113,7 +98,7 @@ StoreResult<std::vector<std::string>> get_claimed_lead_ids_filtered(const db::Ap
   auto conditions = build_claimed_lead_conditions(filter, 2);
   if (conditions.matches_nothing) return std::vector<std::string>{};
   const std::string sql = "SELECT id FROM claimed_leads WHERE " + conditions.sql + " ORDER BY claimed_at DESC";
-  return read_rows(db.query(sql, with_tenant(tenant_id, {}, std::move(conditions.params))),
+  return db::AppDatabase::all_rows(db.query(sql, with_tenant(tenant_id, {}, std::move(conditions.params))),
                    [](Row& r) { return r.text(0); });
 }
 
@@ -127,7 +112,7 @@ StoreResult<std::int64_t> get_claimed_leads_count_filtered(const db::AppDatabase
 }
 
 StoreResult<std::vector<std::int64_t>> get_claimed_lead_ids(const db::AppDatabase& db, std::string_view tenant_id) {
-  return read_rows(db.query(kLeadIds, {tenant_id}), [](Row& r) { return r.i64(0); });
+  return db::AppDatabase::all_rows(db.query(kLeadIds, {tenant_id}), [](Row& r) { return r.i64(0); });
 }
 
 StoreResult<std::int64_t> get_claimed_leads_total(const db::AppDatabase& db, std::string_view tenant_id) {
@@ -139,8 +124,8 @@ StoreResult<std::vector<ClaimedLead>> get_all_claimed_leads(const db::AppDatabas
   const std::string next = std::string(kColumns) + std::string(kAllNext);
   std::vector<ClaimedLead> all;
   while (true) {
-    auto page = all.empty() ? read_rows(db.query(first, {tenant_id, kAllPageSize}), read_claimed_lead)
-                            : read_rows(db.query(next, {tenant_id, kAllPageSize, all.back().claimed_at, all.back().id}),
+    auto page = all.empty() ? db::AppDatabase::all_rows(db.query(first, {tenant_id, kAllPageSize}), read_claimed_lead)
+                            : db::AppDatabase::all_rows(db.query(next, {tenant_id, kAllPageSize, all.back().claimed_at, all.back().id}),
                                         read_claimed_lead);
     if (!page) return std::unexpected(page.error());
     const bool last = page->size() < static_cast<std::size_t>(kAllPageSize);
