@@ -7,7 +7,9 @@
 #include "models/lead_filter.hpp"
 #include "gender/commands.hpp"
 #include "auth/session_commands.hpp"
+#include "claims/claim_command.hpp"
 #include "dev/commands.hpp"
+#include "saved_searches/commands.hpp"
 #include "webhooks/commands.hpp"
 #include "webhooks/records.hpp"
 
@@ -87,9 +89,9 @@ std::vector<Command> build_table() {
       {"test_email_connection", Kind::Async, {arg::record<models::EmailSettings>("settings"), arg::opt_text("testRecipient")}, unavailable},
       {"save_email_settings", Kind::Async, {arg::record<models::EmailSettings>("settings")}, unavailable},
       {"get_email_settings", Kind::Async, {}, unavailable},
-      {"delete_saved_search", Kind::Async, {arg::text("searchId")}, unavailable},
-      {"create_saved_search", Kind::Async, {arg::text("name"), arg::opt_text("description"), arg::record<models::LeadFilter>("filters")}, unavailable},
-      {"get_saved_searches", Kind::Async, {}, unavailable},
+      {"delete_saved_search", Kind::Async, {arg::text("searchId")}, saved_searches::delete_saved_search_command},
+      {"create_saved_search", Kind::Async, {arg::text("name"), arg::opt_text("description"), arg::record<models::LeadFilter>("filters")}, saved_searches::create_saved_search_command},
+      {"get_saved_searches", Kind::Async, {}, saved_searches::get_saved_searches_command},
       {"test_export_rule", Kind::Sync, {arg::record("request", "RuleTestRequest")}, unavailable},
       {"toggle_export_rule", Kind::Async, {arg::text("ruleId"), arg::boolean("enabled")}, unavailable},
       {"reorder_export_rules", Kind::Async, {arg::text_list("ruleIds")}, unavailable},
@@ -118,7 +120,7 @@ std::vector<Command> build_table() {
       {"get_claimed_leads_count", Kind::Async, {arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated"), arg::opt_text("filingFrom"), arg::opt_text("filingTo")}, unavailable},
       {"get_claimed_lead_ids", Kind::Async, {}, unavailable},
       {"get_claimed_leads", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("filingFrom"), arg::opt_text("filingTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated")}, unavailable},
-      {"claim_leads", Kind::Async, {arg::i64_list("leadIds")}, unavailable},
+      {"claim_leads", Kind::Async, {arg::i64_list("leadIds")}, claims::claim_leads_command},
       {"get_contextual_filter_options", Kind::Async, {arg::record<models::LeadFilter>("filter")}, unavailable},
       {"get_filter_options", Kind::Async, {}, unavailable},
       {"get_docket_entries", Kind::Async, {arg::i64("leadId")}, unavailable},

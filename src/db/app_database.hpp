@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "db/app_db_error.hpp"
 #include "db/pg_pool.hpp"
@@ -106,6 +107,21 @@ class AppDatabase {
     auto value = read(row);
     if (row.error()) return std::unexpected(AppDbError::database(*row.error()));
     return value;
+  }
+  // Every row of a result as read by `read(Row&) -> T`; one row that does not decode fails
+  // the whole list with a Database error.
+  template <class Read>
+  static auto all_rows(std::expected<PgResult, AppDbError> result, Read read)
+      -> std::expected<std::vector<decltype(read(std::declval<Row&>()))>, AppDbError> {
+    if (!result) return std::unexpected(result.error());
+    std::vector<decltype(read(std::declval<Row&>()))> out;
+    out.reserve(result->rows());
+    for (int i = 0; i < result->rows(); ++i) {
+      Row row(*result, i);
+      out.push_back(read(row));
+      if (row.error()) return std::unexpected(AppDbError::database(*row.error()));
+    }
+    return out;
   }
   // A connection for several statements in a row; returned to the pool when dropped.
   std::expected<PooledConnection, AppDbError> acquire() const;

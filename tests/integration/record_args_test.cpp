@@ -71,13 +71,15 @@ TEST(RecordArgs, WellFormedRecordsReachTheCommand) {
                                                          nullptr, nullptr, nullptr, nullptr, nullptr,
                                                          Json::array(), Json::array(), nullptr, nullptr,
                                                          Json::array(), nullptr, nullptr, "CP-22"})}}},
-      {"create_saved_search", {{"name", "All"}, {"filters", Json::object()}}},
       {"save_email_settings", {{"settings", kSettings}}},
       {"test_email_connection", {{"settings", settings_with("provider", {{"sendgrid", nullptr}})}}},
   };
   HarnessProcess harness;
   for (const auto& [cmd, args] : cases)
     EXPECT_EQ(harness.call(cmd, args)["err"], std::string(cmd) + " is not available in this build") << args;
+  // A built body asks for the session next.
+  EXPECT_EQ(harness.call("create_saved_search", {{"name", "All"}, {"filters", Json::object()}})["err"],
+            "Not authenticated");
   // A key written twice keeps its last value, here the valid one.
   harness.send_line(R"({"id":1000,"cmd":"get_leads","args":{"filter":{"counties":null,"counties":["York"]}}})");
   EXPECT_EQ(harness.wait_answer(1000)["err"], "get_leads is not available in this build");

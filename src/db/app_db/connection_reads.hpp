@@ -1,13 +1,15 @@
-// The user and tenant lookups on a connection the caller holds, so that a transaction can
-// read back its own writes. The caller's thread uses the connection alone.
+// The user and tenant lookups and usage metering on a connection the caller holds, so that a
+// transaction can read back its own writes and count within itself. The caller's thread uses the connection alone.
 #pragma once
 
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "db/app_db_error.hpp"
 #include "db/pg_connection.hpp"
+#include "db/usage.hpp"
 #include "models/tenant.hpp"
 #include "models/user.hpp"
 
@@ -22,5 +24,13 @@ std::expected<std::optional<models::User>, AppDbError> get_user_by_id_internal(P
 // The tenant lookup: the same record as AppDatabase::get_tenant_by_id.
 std::expected<std::optional<models::Tenant>, AppDbError> get_tenant_by_id_internal(PgConnection& connection,
                                                                                   std::string_view tenant_id);
+
+// AppDatabase::check_quota and AppDatabase::record_usage_event on `connection`.
+std::expected<QuotaCheckResult, AppDbError> check_quota_internal(PgConnection& connection, std::string_view tenant_id,
+                                                                std::string_view event_type, bool monthly);
+std::expected<std::string, AppDbError> record_usage_event_internal(PgConnection& connection,
+                                                                  std::string_view tenant_id,
+                                                                  const std::optional<std::string>& user_id,
+                                                                  std::string_view event_type, std::int32_t quantity);
 
 }  // namespace db

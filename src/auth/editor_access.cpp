@@ -1,0 +1,16 @@
+#include "auth/editor_access.hpp"
+
+#include "auth/current_user.hpp"
+
+namespace auth {
+
+std::expected<std::pair<models::User, models::Tenant>, std::string> get_current_editor_and_tenant(
+    const db::AppDatabase& db) {
+  auto current = get_current_user_and_tenant(db);
+  if (!current) return current;
+  // The user was read with the role of its membership in its current tenant.
+  if (current->first.role == models::UserRole::Viewer) return std::unexpected(std::string(kViewerRefused));
+  return current;
+}
+
+}  // namespace auth

@@ -1,0 +1,189 @@
+#include "claims/store.hpp"
+
+#include "core/utc_time.hpp"
+#include "core/uuid.hpp"
+#include "db/app_db/connection_reads.hpp"
+
+namespace claims {
+namespace {
+
+using db::AppDbError;
+using db::Row;
+using models::ClaimedLead;
+
+constexpr std::string_view kColumns =
+    "SELECT id, tenant_id, user_id, lead_id, docket_number, claimed_at, notes, enriched, enriched_at, exported, "
+    "exported_at, validated, validated_at, mailed, mailed_at, emailed, emailed_at, texted, texted_at, responded, "
+    "responded_at, hired, hired_at\n";
+constexpr std::string_view kLeadIds = "SELECT lead_id FROM claimed_leads WHERE tenant_id = $1";
+constexpr std::string_view kTotal = "SELECT COUNT(*) FROM claimed_leads WHERE tenant_id = $1";
+constexpr std::string_view kById = "FROM claimed_leads WHERE id = $1 AND tenant_id = $2";
+constexpr std::string_view kAllFirst = "FROM claimed_leads WHERE tenant_id = $1\nORDER BY claimed_at DESC, id DESC LIMIT $2";
+constexpr std::string_view kAllNext =
+    "FROM claimed_leads WHERE tenant_id = $1 AND (claimed_at, id) < ($3, $4)\n"
+    "ORDER BY claimed_at DESC, id DESC LIMIT $2";
+constexpr std::string_view kMarkEnriched =
+    "UPDATE claimed_leads SET enriched = true, enriched_at = $1 WHERE id = $2 AND tenant_id = $3";
+constexpr std::string_view kMarkValidated =
+    "UPDATE claimed_leads SET validated = true, validated_at = $1 WHERE id = $2 AND tenant_id = $3";
+constexpr std::string_view kInsert =
+    "INSERT INTO claimed_leads (id, tenant_id, user_id, lead_id, docket_number, claimed_at)\n"
+    "VALUES ($1, $2, $3, $4, $5, $6)\n"
+    "ON CONFLICT (tenant_id, lead_id) DO NOTHING";
+
+ClaimedLead read_claimed_lead(Row& r) {
+  return {.id = r.text(0),
+          .tenant_id = r.text(1),
+          .user_id = r.text(2),
+          .lead_id = r.i64(3),
+          .docket_number = r.text(4),
+          .claimed_at = r.text(5),
+          .notes = r.opt_text(6),
+          .enriched = r.opt_bool(7).value_or(false),
+          .enriched_at = r.opt_text(8),
+          .exported = r.opt_bool(9).value_or(false),
+          .exported_at = r.opt_text(10),
+          .validated = r.opt_bool(11).value_or(false),
+          .validated_at = r.opt_text(12),
+          .mailed = r.opt_bool(13).value_or(false),
+          .mailed_at = r.opt_text(14),
+          .emailed = r.opt_bool(15).value_or(false),
+          .emailed_at = r.opt_text(16),
+          .texted = r.opt_bool(17).value_or(false),
+          .texted_at = r.opt_text(18),
+          .responded = r.opt_bool(19).value_or(false),
+          .responded_at = r.opt_text(20),
+          .hired = r.opt_bool(21).value_or(false),
+          .hired_at = r.opt_text(22)};
+}
+
+auto read_count(std::expected<std::optional<std::int64_t>, AppDbError> count) -> StoreResult<std::int64_t> {
+  if (!count) return std::unexpected(count.error());
+  return count->value_or(0);
+}
+
+// $1 the tenant, then `leading` parameters, then the filter's values.
+db::Params with_tenant(std::string_view tenant_id, db::Params leading, db::Params filter_values) {
+  db::Params params{tenant_id};
+  params.insert(params.end(), std::make_move_iterator(leading.begin()), std::make_move_iterator(leading.end()));
+  params.insert(params.end(), std::make_move_iterator(filter_values.begin()),
+                std::make_move_iterator(filter_values.end()));
+  return params;
+}
+
+StoreResult<void> mark(const db::AppDatabase& db, std::string_view statement, std::string_view tenant_id,
+                       std::string_view claimed_lead_id) {
+  auto done = db.query(statement, {core::now_rfc3339(), claimed_lead_id, tenant_id});
+  if (!done) return std::unexpected(done.error());
+  return {};
+}
+
+}  // namespace
+
+StoreResult<std::vector<ClaimedLead>> get_claimed_leads_filtered(const db::AppDatabase& db, std::string_view tenant_id,
+                                                                std::optional<std::int32_t> limit,
+                                                                std::optional<std::int32_t> offset,
+                                                                const ClaimedLeadFilter& filter) {
+  auto conditions = build_claimed_lead_conditions(filter, 4);
+  if (conditions.matches_nothing) return std::vector<ClaimedLead>{};
+  const std::string sql = std::string(kColumns) + "FROM claimed_leads WHERE " + conditions.sql +
+                          "\nORDER BY claimed_at DESC LIMIT $2 OFFSET $3";
+  auto params = with_tenant(tenant_id, {limit.value_or(100), offset.value_or(0)}, std::move(conditions.params));
+  return db::AppDatabase::all_rows(db.query(sql, params), read_claimed_lead);
+}
+
+StoreResult<std::vector<std::string>> get_claimed_lead_ids_filtered(const db::AppDatabase& db,
+                                                                   std::string_view tenant_id,
+                                                                   const ClaimedLeadFilter& filter) {
+  auto conditions = build_claimed_lead_conditions(filter, 2);
+  if (conditions.matches_nothing) return std::vector<std::string>{};
+  const std::string sql = "SELECT id FROM claimed_leads WHERE " + conditions.sql + " ORDER BY claimed_at DESC";
+  return db::AppDatabase::all_rows(db.query(sql, with_tenant(tenant_id, {}, std::move(conditions.params))),
+                   [](Row& r) { return r.text(0); });
+}
+
+StoreResult<std::int64_t> get_claimed_leads_count_filtered(const db::AppDatabase& db, std::string_view tenant_id,
+                                                          const ClaimedLeadFilter& filter) {
+  auto conditions = build_claimed_lead_conditions(filter, 2);
+  if (conditions.matches_nothing) return 0;
+  const std::string sql = "SELECT COUNT(*) FROM claimed_leads WHERE " + conditions.sql;
+  return read_count(
+      db.query_one(sql, with_tenant(tenant_id, {}, std::move(conditions.params)), [](Row& r) { return r.i64(0); }));
+}
+
+StoreResult<std::vector<std::int64_t>> get_claimed_lead_ids(const db::AppDatabase& db, std::string_view tenant_id) {
+  return db::AppDatabase::all_rows(db.query(kLeadIds, {tenant_id}), [](Row& r) { return r.i64(0); });
+}
+
+StoreResult<std::int64_t> get_claimed_leads_total(const db::AppDatabase& db, std::string_view tenant_id) {
+  return read_count(db.query_one(kTotal, {tenant_id}, [](Row& r) { return r.i64(0); }));
+}
+
+StoreResult<std::vector<ClaimedLead>> get_all_claimed_leads(const db::AppDatabase& db, std::string_view tenant_id) {
+  const std::string first = std::string(kColumns) + std::string(kAllFirst);
+  const std::string next = std::string(kColumns) + std::string(kAllNext);
+  std::vector<ClaimedLead> all;
+  while (true) {
+    auto page = all.empty() ? db::AppDatabase::all_rows(db.query(first, {tenant_id, kAllPageSize}), read_claimed_lead)
+                            : db::AppDatabase::all_rows(db.query(next, {tenant_id, kAllPageSize, all.back().claimed_at, all.back().id}),
+                                        read_claimed_lead);
+    if (!page) return std::unexpected(page.error());
+    const bool last = page->size() < static_cast<std::size_t>(kAllPageSize);
+    all.insert(all.end(), std::make_move_iterator(page->begin()), std::make_move_iterator(page->end()));
+    if (last) return all;
+  }
+}
+
+StoreResult<std::optional<ClaimedLead>> get_claimed_lead_by_id(const db::AppDatabase& db, std::string_view tenant_id,
+                                                              std::string_view claimed_lead_id) {
+  return db.query_one(std::string(kColumns) + std::string(kById), {claimed_lead_id, tenant_id}, read_claimed_lead);
+}
+
+StoreResult<void> mark_claimed_lead_enriched(const db::AppDatabase& db, std::string_view tenant_id,
+                                             std::string_view claimed_lead_id) {
+  return mark(db, kMarkEnriched, tenant_id, claimed_lead_id);
+}
+
+StoreResult<void> mark_claimed_lead_validated(const db::AppDatabase& db, std::string_view tenant_id,
+                                              std::string_view claimed_lead_id) {
+  return mark(db, kMarkValidated, tenant_id, claimed_lead_id);
+}
+
+std::vector<LeadDocketPair> collect_lead_docket_pairs(const std::vector<models::Lead>& leads) {
+  std::vector<LeadDocketPair> pairs;
+  pairs.reserve(leads.size());
+  for (const auto& lead : leads) pairs.push_back({lead.id, lead.docket_number});
+  return pairs;
+}
+
+StoreResult<std::vector<ClaimedLead>> insert_claims(db::PgConnection& connection, std::string_view tenant_id,
+                                                   std::string_view user_id,
+                                                   const std::vector<LeadDocketPair>& pairs) {
+  std::vector<ClaimedLead> inserted;
+  for (const auto& pair : pairs) {
+    auto id = core::new_uuid_v4();
+    if (!id) return std::unexpected(AppDbError::database(id.error()));
+    std::string claimed_at = core::now_rfc3339();
+    auto result =
+        db::exec_on(connection, kInsert, {*id, tenant_id, user_id, pair.lead_id, pair.docket_number, claimed_at});
+    if (!result) return std::unexpected(result.error());
+    if (result->affected() == 0) continue;  // the tenant holds this lead already
+    inserted.push_back({.id = std::move(*id),
+                        .tenant_id = std::string(tenant_id),
+                        .user_id = std::string(user_id),
+                        .lead_id = pair.lead_id,
+                        .docket_number = pair.docket_number,
+                        .claimed_at = std::move(claimed_at)});
+  }
+  return inserted;
+}
+
+StoreResult<std::vector<ClaimedLead>> claim_leads(const db::AppDatabase& db, std::string_view tenant_id,
+                                                 std::string_view user_id, const std::vector<LeadDocketPair>& pairs) {
+  if (pairs.empty()) return std::vector<ClaimedLead>{};
+  auto connection = db.acquire();
+  if (!connection) return std::unexpected(connection.error());
+  return insert_claims(**connection, tenant_id, user_id, pairs);
+}
+
+}  // namespace claims
