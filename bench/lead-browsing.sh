@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lead browsing benchmark, run on demand (never by the tests or CI): builds a court-record
 # database of generated leads on a throw-away PostgreSQL cluster, then prints the median
-# time of each browsing read next to the same statements run by psql on that database.
+# time of each lead browsing command next to the statements it runs, run by psql on that database.
 #   bench/lead-browsing.sh [LEADS] [RUNS]     (defaults: 1000000 leads, 15 runs)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -1,11 +1,13 @@
-// Times the reads of lead browsing on a court-record database (LEADS_DATABASE_URL) next to the
-// same statements, with their values written in, run by psql on the same database. Prints the
-// median of each. A benchmark driver run by bench/lead-browsing.sh, never by the tests.
+// Times the lead browsing commands on a court-record database (LEADS_DATABASE_URL) next to the
+// statements they run, with their values written in, run by psql on the same database. Prints
+// the median of each. A benchmark driver run by bench/lead-browsing.sh, never by the tests.
 //
 //   lead-browsing-bench RUNS
 //
-// A page read is what browsing asks for: the count, then the ids of the page (filing date
-// descending, the lead id last), then the full rows of those ids in that order.
+// The commands run as the interface reaches them, signed in (a user of its own in the
+// application database, APP_DATABASE_URL), with their arguments checked and their answer
+// built as JSON; only the hop onto the worker pool is left out. A page is get_leads: the
+// count, the page's ids, the full rows of those ids.
 #include <date/date.h>
 #include <fmt/format.h>
 #include <sys/wait.h>
@@ -21,25 +23,22 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.hpp"
+#include "app/command_table.hpp"
+#include "app/dispatcher.hpp"
+#include "auth/current_session.hpp"
+#include "db/app_database.hpp"
 #include "db/connect_options.hpp"
-#include "db/placeholders.hpp"
-#include "leads/lead_select.hpp"
+#include "leads/filter_options.hpp"
+#include "leads/lead_page.hpp"
 #include "leads/leads_database.hpp"
-#include "leads/sql_values.hpp"
-#include "leads/where_clause.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmUps = 2;
 
-std::string from_leads(const leads::WhereClause& where) { return "FROM leads l\n" + where.person_joins(); }
-
-// One statement with its values, as our read sends it.
-struct Statement {
-  std::string sql;  // with $n placeholders
-  db::Params params;
-};
+using leads::Statement;
 
 // The statement with every $n replaced by its value as a literal, for psql.
 std::string with_values(const Statement& s) {
@@ -64,75 +63,74 @@ std::string with_values(const Statement& s) {
   return out;
 }
 
-Statement count_statement(const leads::WhereClause& where) {
-  return {db::convert_placeholders("SELECT COUNT(*) " + from_leads(where) + where.text), where.bind()};
-}
-
-Statement page_ids_statement(const leads::WhereClause& where, std::int32_t limit, std::int32_t offset) {
-  std::size_t n = where.params.size();
-  Statement s{db::convert_placeholders(fmt::format("SELECT l.id {}{} ORDER BY l.filing_date DESC, l.id DESC "
-                                                   "LIMIT ${} OFFSET ${}",
-                                                   from_leads(where), where.text, n + 1, n + 2)),
-              where.bind()};
-  s.params.emplace_back(limit);
-  s.params.emplace_back(offset);
-  return s;
-}
-
-Statement rows_statement(const std::vector<std::int64_t>& ids) {
-  return {std::string(leads::kLeadSelect) + " WHERE l.id = ANY(CAST($1 AS BIGINT[]))",
-          {db::Param::untyped(leads::id_array_text(ids))}};
-}
-
 db::PgResult run(db::PgPool& pool, const Statement& s) {
   auto result = pool.query(s.sql, s.params);
   if (!result) throw std::runtime_error(result.error().message);
   return std::move(*result);
 }
 
-// One benchmark case: our read, and the statements psql runs for it.
+// The commands through the command table, as the dispatcher runs them, signed in.
+class Commands {
+ public:
+  Commands(std::shared_ptr<db::AppDatabase> app_db, std::shared_ptr<leads::LeadsDatabase> leads_db) {
+    state_.app_db = std::move(app_db);
+    state_.leads_db = std::move(leads_db);
+    context_.state = &state_;
+    sign_in();
+  }
+
+  core::Json call(const std::string& name, const core::Json& args) {
+    const app::Command* command = app::find_command(name);
+    if (!command || !command->handler) throw std::runtime_error(name + " is not built");
+    if (auto refused = app::check_args(*command, args)) throw std::runtime_error(*refused);
+    auto answer = command->handler(app::Args(args), context_);
+    if (!answer) throw std::runtime_error(name + ": " + answer.error());
+    return std::move(*answer);
+  }
+
+ private:
+  void sign_in() {
+    for (std::string_view sql : {
+             "INSERT INTO tenants (id, name) VALUES ('bench-tenant', 'Bench') ON CONFLICT DO NOTHING",
+             "INSERT INTO users (id, tenant_id, email, first_name, last_name, role) VALUES ('bench-user', "
+             "'bench-tenant', 'bench@example.com', 'Bench', 'User', 'member') ON CONFLICT DO NOTHING",
+             "INSERT INTO zitadel_mappings (zitadel_id, entity_type, local_id) VALUES ('bench-sub', 'user', "
+             "'bench-user') ON CONFLICT DO NOTHING",
+         })
+      if (auto added = state_.app_db->query(sql); !added) throw std::runtime_error(added.error().text());
+    auth::AuthSession session;
+    session.user.sub = "bench-sub";
+    *auth::CURRENT_SESSION.lock() = std::move(session);
+  }
+
+  app::AppState state_;
+  app::CommandContext context_;
+};
+
+// One benchmark case: a command with its arguments, and the statements psql runs for it.
 struct Case {
   std::string name;
+  std::string command;  // "get_leads" or "get_filter_options"
   models::LeadFilter filter;
-  std::optional<std::int32_t> offset;  // a page read from this offset, else the count alone
+  std::int32_t limit = 50;  // 0: the count alone, as far as the rows go
+  std::int32_t offset = 0;
   std::string target;
 };
 
-struct PageRead {
-  std::int64_t total = 0;
-  std::vector<models::Lead> leads;
-};
-
-PageRead read(const leads::LeadsDatabase& leads_db, const Case& c) {
-  auto where = leads::build_where_clause(c.filter);
-  PageRead page;
-  db::PgResult counted = run(leads_db.pool(), count_statement(where));
-  db::Row row(counted, 0);
-  page.total = row.i64(0);
-  if (row.error()) throw std::runtime_error(row.error()->message);
-  if (!c.offset) return page;
-  db::PgResult ids_result = run(leads_db.pool(), page_ids_statement(where, 50, *c.offset));
-  std::vector<std::int64_t> ids;
-  for (int i = 0; i < ids_result.rows(); ++i) ids.push_back(db::Row(ids_result, i).i32(0));
-  auto found = leads_db.get_leads_by_ids(ids);
-  if (!found) throw std::runtime_error(found.error().text());
-  std::map<std::int64_t, models::Lead*> by_id;
-  for (auto& lead : *found) by_id[lead.id] = &lead;
-  for (auto id : ids) page.leads.push_back(std::move(*by_id.at(id)));
-  return page;
+core::Json arguments(const Case& c) {
+  if (c.command != "get_leads") return core::Json::object();
+  return {{"filter", c.filter.to_json()}, {"limit", c.limit}, {"offset", c.offset}};
 }
 
-// The bare statements of one read of `c`, with the page's ids as our read finds them.
+// The bare statements of one call of `c`, with the page's ids as the command finds them.
 std::vector<std::string> bare_sql(const leads::LeadsDatabase& leads_db, const Case& c) {
-  auto where = leads::build_where_clause(c.filter);
-  std::vector<std::string> out{with_values(count_statement(where))};
-  if (!c.offset) return out;
-  Statement ids_statement = page_ids_statement(where, 50, *c.offset);
-  db::PgResult ids_result = run(leads_db.pool(), ids_statement);
+  if (c.command != "get_leads") return {std::string(leads::kFilterOptionsSql)};
+  auto statements = leads::lead_page_statements(c.filter, c.limit, c.offset, std::nullopt, std::nullopt);
+  std::vector<std::string> out{with_values(statements.count), with_values(statements.ids)};
+  db::PgResult ids_result = run(leads_db.pool(), statements.ids);
   std::vector<std::int64_t> ids;
   for (int i = 0; i < ids_result.rows(); ++i) ids.push_back(db::Row(ids_result, i).i32(0));
-  out.push_back(with_values(ids_statement));
-  out.push_back(with_values(rows_statement(ids)));
+  if (!ids.empty()) out.push_back(with_values(leads::leads_by_ids_statement(ids)));
   return out;
 }
 
@@ -230,15 +228,19 @@ struct Medians {
 
 // Our read and psql's statements by turns, so that both see the same load; the first runs
 // of each only warm the caches.
-Medians time_case(const leads::LeadsDatabase& leads_db, PsqlSession& psql, const Case& c, int runs) {
+Medians time_case(const leads::LeadsDatabase& leads_db, Commands& commands, PsqlSession& psql, const Case& c,
+                  int runs) {
   std::vector<std::string> statements = bare_sql(leads_db, c);
+  const core::Json args = arguments(c);
   std::vector<double> ours, bare;
   for (int i = 0; i < kWarmUps + runs; ++i) {
     auto time_ours = [&] {
       auto start = Clock::now();
-      PageRead page = read(leads_db, c);
-      if (c.offset && page.leads.empty()) throw std::runtime_error(c.name + ": the page is empty");
-      return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      core::Json answer = commands.call(c.command, args);
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (c.limit > 0 && answer.contains("leads") && answer["leads"].empty())
+        throw std::runtime_error(c.name + ": the page is empty");
+      return ms;
     };
     double a, b;
     if (i % 2) {
@@ -279,6 +281,12 @@ int main(int argc, char** argv) {
     export_for_psql(*options);
     auto leads_db = leads::LeadsDatabase::connect(url);
     if (!leads_db) throw std::runtime_error(leads_db.error().text());
+    const char* app_url = std::getenv("APP_DATABASE_URL");
+    if (!app_url) throw std::runtime_error("APP_DATABASE_URL is not set");
+    auto app_db = db::AppDatabase::connect(app_url);
+    if (!app_db) throw std::runtime_error(app_db.error().text());
+    auto shared_leads = std::make_shared<leads::LeadsDatabase>(*leads_db);
+    Commands commands(std::make_shared<db::AppDatabase>(std::move(*app_db)), shared_leads);
 
     models::LeadFilter first_page;  // the interface's starting filter
     first_page.case_types = {"Criminal"};
@@ -291,17 +299,18 @@ int main(int argc, char** argv) {
     claimed.exclude_lead_ids = newest_complete_ids(*leads_db, 70000);
 
     const std::vector<Case> cases = {
-        {"default page (no filter)", {}, 0, "<= 150 ms"},
-        {"page at offset 100000", {}, 100000, "<= 300 ms"},
-        {"count, one county", county, std::nullopt, ""},
-        {"count, text search", search, std::nullopt, ""},
-        {"first page, interface filter", first_page, 0, ""},
-        {"default page, 70000 claimed excluded", claimed, 0, ""},
+        {"get_leads default page (no filter)", "get_leads", {}, 50, 0, "<= 150 ms"},
+        {"get_leads page at offset 100000", "get_leads", {}, 50, 100000, "<= 300 ms"},
+        {"get_leads count, one county", "get_leads", county, 0, 0, ""},
+        {"get_leads count, text search", "get_leads", search, 0, 0, ""},
+        {"get_leads first page, interface filter", "get_leads", first_page, 50, 0, ""},
+        {"get_leads default page, 70000 excluded", "get_leads", claimed, 50, 0, ""},
+        {"get_filter_options", "get_filter_options", {}, 0, 0, ""},
     };
     PsqlSession psql;
-    fmt::print("{:<40} {:>10} {:>10} {:>7}  {}\n", "read (median)", "ours ms", "psql ms", "ratio", "target");
+    fmt::print("{:<40} {:>10} {:>10} {:>7}  {}\n", "command (median)", "ours ms", "psql ms", "ratio", "target");
     for (const auto& c : cases) {
-      Medians m = time_case(*leads_db, psql, c, runs);
+      Medians m = time_case(*leads_db, commands, psql, c, runs);
       fmt::print("{:<40} {:>10.1f} {:>10.1f} {:>7.2f}  {}\n", c.name, m.ours, m.psql, m.ours / m.psql, c.target);
       std::fflush(stdout);
     }

@@ -8,6 +8,7 @@
 #include "gender/commands.hpp"
 #include "auth/session_commands.hpp"
 #include "claims/claim_command.hpp"
+#include "leads/commands.hpp"
 #include "dev/commands.hpp"
 #include "saved_searches/commands.hpp"
 #include "webhooks/commands.hpp"
@@ -121,14 +122,14 @@ std::vector<Command> build_table() {
       {"get_claimed_lead_ids", Kind::Async, {}, unavailable},
       {"get_claimed_leads", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("filingFrom"), arg::opt_text("filingTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated")}, unavailable},
       {"claim_leads", Kind::Async, {arg::i64_list("leadIds")}, claims::claim_leads_command},
-      {"get_contextual_filter_options", Kind::Async, {arg::record<models::LeadFilter>("filter")}, unavailable},
-      {"get_filter_options", Kind::Async, {}, unavailable},
-      {"get_docket_entries", Kind::Async, {arg::i64("leadId")}, unavailable},
-      {"get_lead_events", Kind::Async, {arg::i64("leadId")}, unavailable},
-      {"get_lead_charges", Kind::Async, {arg::i64("leadId")}, unavailable},
-      {"get_lead_details", Kind::Async, {arg::i64("leadId")}, unavailable},
-      {"get_lead_ids_filtered", Kind::Async, {arg::record<models::LeadFilter>("filter")}, unavailable},
-      {"get_leads", Kind::Async, {arg::record<models::LeadFilter>("filter"), arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("sortBy"), arg::opt_text("sortOrder")}, unavailable},
+      {"get_contextual_filter_options", Kind::Async, {arg::record<models::LeadFilter>("filter")}, leads::get_contextual_filter_options_command},
+      {"get_filter_options", Kind::Async, {}, leads::get_filter_options_command},
+      {"get_docket_entries", Kind::Async, {arg::i64("leadId")}, leads::get_docket_entries_command},
+      {"get_lead_events", Kind::Async, {arg::i64("leadId")}, leads::get_lead_events_command},
+      {"get_lead_charges", Kind::Async, {arg::i64("leadId")}, leads::get_lead_charges_command},
+      {"get_lead_details", Kind::Async, {arg::i64("leadId")}, leads::get_lead_details_command},
+      {"get_lead_ids_filtered", Kind::Async, {arg::record<models::LeadFilter>("filter")}, leads::get_lead_ids_filtered_command},
+      {"get_leads", Kind::Async, {arg::record<models::LeadFilter>("filter"), arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("sortBy"), arg::opt_text("sortOrder")}, leads::get_leads_command},
       {"update_tenant_mailer_id", Kind::Async, {arg::opt_text("uspsMailerId")}, unavailable},
       {"update_tenant_details", Kind::Async, {arg::text("name"), arg::opt_text("address")}, unavailable},
       {"update_user_profile", Kind::Async, {arg::text("firstName"), arg::text("lastName")}, unavailable},

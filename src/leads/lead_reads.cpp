@@ -2,36 +2,30 @@
 #include <fmt/format.h>
 
 #include "db/placeholders.hpp"
+#include "leads/lead_page.hpp"
 #include "leads/lead_select.hpp"
 #include "leads/leads_database.hpp"
-#include "leads/sql_values.hpp"
 #include "leads/where_clause.hpp"
 
 namespace leads {
-namespace {
-
-LeadsError failure(const db::PgError& error) { return LeadsError{"", error.message}; }
-
-}  // namespace
 
 std::expected<std::optional<models::Lead>, LeadsError> LeadsDatabase::get_lead_by_id(std::int64_t id) const {
   auto result = pool_->query(std::string(kLeadSelect) + " WHERE l.id = $1", {id});
-  if (!result) return std::unexpected(failure(result.error()));
+  if (!result) return std::unexpected(query_failure(result.error()));
   if (result->rows() == 0) return std::nullopt;
   auto lead = parse_lead_row(*result, 0);
-  if (!lead) return std::unexpected(failure(lead.error()));
+  if (!lead) return std::unexpected(query_failure(lead.error()));
   return std::move(*lead);
 }
 
 std::expected<std::vector<models::Lead>, LeadsError> LeadsDatabase::get_leads_by_ids(
     const std::vector<std::int64_t>& ids) const {
   if (ids.empty()) return std::vector<models::Lead>{};
-  // 64-bit like a single id: an id beyond the column's range matches nothing.
-  auto result = pool_->query(std::string(kLeadSelect) + " WHERE l.id = ANY(CAST($1 AS BIGINT[]))",
-                             {db::Param::untyped(id_array_text(ids))});
-  if (!result) return std::unexpected(failure(result.error()));
+  const Statement statement = leads_by_ids_statement(ids);
+  auto result = pool_->query(statement.sql, statement.params);
+  if (!result) return std::unexpected(query_failure(result.error()));
   auto leads = parse_lead_rows(*result);
-  if (!leads) return std::unexpected(failure(leads.error()));
+  if (!leads) return std::unexpected(query_failure(leads.error()));
   return std::move(*leads);
 }
 
@@ -41,13 +35,13 @@ std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::get_lead_ids
   std::string sql = fmt::format("SELECT l.id FROM leads l\n{}{} ORDER BY l.filing_date DESC, l.id DESC LIMIT {}",
                                 where.person_joins(), where.text, kMaxFilteredIds);
   auto result = pool_->query(db::convert_placeholders(sql), where.bind());
-  if (!result) return std::unexpected(failure(result.error()));
+  if (!result) return std::unexpected(query_failure(result.error()));
   std::vector<std::int64_t> ids;
   ids.reserve(result->rows());
   for (int i = 0; i < result->rows(); ++i) {
     db::Row row(*result, i);
     std::int32_t id = row.i32(0);
-    if (row.error()) return std::unexpected(failure(*row.error()));
+    if (row.error()) return std::unexpected(query_failure(*row.error()));
     ids.push_back(id);
   }
   return ids;

@@ -1,19 +1,24 @@
 // The court-record database, read only: a pool of at most 5 PostgreSQL connections (3 s to
-// acquire one) shared by every court-record query, and the reads of leads. Copies share one
-// pool; any number of threads may use a handle. Errors carry the client's message alone.
+// acquire one) shared by every court-record query, and its reads: leads, lead pages, a
+// lead's charges, hearings and docket entries, judge names and filter choices. Copies share
+// one pool; any number of threads may use a handle. Errors carry the client's message alone.
 #pragma once
 
 #include <cstdint>
 #include <expected>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "db/pg_pool.hpp"
+#include "leads/filter_options.hpp"
 #include "leads/leads_error.hpp"
 #include "models/lead.hpp"
+#include "models/lead_details.hpp"
 #include "models/lead_filter.hpp"
+#include "models/lead_list_result.hpp"
 
 namespace leads {
 
@@ -39,6 +44,45 @@ class LeadsDatabase {
   // The ids of at most kMaxFilteredIds complete leads that match `filter`, newest filing
   // date first (leads without one before all others), a higher id first on equal dates.
   std::expected<std::vector<std::int64_t>, LeadsError> get_lead_ids_filtered(const models::LeadFilter& filter) const;
+
+  // The page size when none is asked for.
+  static constexpr std::int32_t kDefaultPageSize = 50;
+
+  // One page of the complete leads that match `filter`, unscrubbed, with the count of all of
+  // them (counted first). The order comes from sort_expression and sort_direction (lead_sort.hpp), with the
+  // lead id last in the same direction so that pages do not overlap. `limit` (default
+  // kDefaultPageSize) and `offset` (default 0) go to the database unchanged: a negative one
+  // is the database's error.
+  std::expected<models::LeadListResult, LeadsError> get_leads(const models::LeadFilter& filter,
+                                                              std::optional<std::int32_t> limit,
+                                                              std::optional<std::int32_t> offset,
+                                                              const std::optional<std::string>& sort_by,
+                                                              const std::optional<std::string>& sort_order) const;
+
+  // A lead's charges by sequence number (unnumbered ones last), hearings and docket entries
+  // newest first (undated ones first). An unknown lead id gives an empty list.
+  std::expected<std::vector<models::Charge>, LeadsError> get_lead_charges(std::int64_t lead_id) const;
+  std::expected<std::vector<models::CalendarEvent>, LeadsError> get_lead_events(std::int64_t lead_id) const;
+  std::expected<std::vector<models::DocketEntry>, LeadsError> get_docket_entries(std::int64_t lead_id) const;
+
+  // The full names ("Hon. Alice Marie Brown III": prefix, given name or initial, middle name
+  // or initials, surname, suffix, single blanks) of the judges of `ids`, repeats allowed;
+  // an id without a judge has no entry, a judge without a surname the empty name. One
+  // statement for the whole list; none for an empty list.
+  std::expected<std::map<std::int64_t, std::string>, LeadsError> get_judge_names(
+      const std::vector<std::int64_t>& ids) const;
+
+  // The distinct counties (at most 100), case types (20), case statuses (20), charge grades
+  // (30) and non-empty court offices (200) of every lead and charge, whatever the lead's
+  // phase, each list in byte order; which values make a capped list is the database's
+  // choice. One statement.
+  std::expected<FilterOptions, LeadsError> get_filter_options() const;
+
+  // The statutes (at most 500), non-empty arresting agencies and townships (200 each) of the
+  // complete leads that match `filter` without its statute, agency, township and included-id
+  // lists, in the database's collation order.
+  std::expected<ContextualFilterOptions, LeadsError> get_contextual_filter_options(
+      const models::LeadFilter& filter) const;
 
  private:
   explicit LeadsDatabase(std::shared_ptr<db::PgPool> pool) : pool_(std::move(pool)) {}

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "db/pg_error.hpp"
+
 namespace leads {
 
 struct LeadsError {
@@ -13,5 +15,8 @@ struct LeadsError {
   // "<context>: <cause>", or the cause alone without a context.
   std::string text() const { return context.empty() ? cause : context + ": " + cause; }
 };
+
+// A failed query: the client's message alone, with no context.
+inline LeadsError query_failure(const db::PgError& error) { return LeadsError{"", error.message}; }
 
 }  // namespace leads

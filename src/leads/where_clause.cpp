@@ -127,4 +127,13 @@ WhereClause build_where_clause(const models::LeadFilter& f) {
   return clause;
 }
 
+WhereClause build_contextual_where_clause(const models::LeadFilter& filter) {
+  models::LeadFilter narrowing = filter;
+  narrowing.statutes.clear();
+  narrowing.arresting_agencies.clear();
+  narrowing.townships.clear();
+  narrowing.include_lead_ids.clear();
+  return build_where_clause(narrowing);
+}
+
 }  // namespace leads

@@ -40,4 +40,9 @@ struct WhereClause {
 // fixed fragments. Only leads whose phase 1 is complete pass.
 WhereClause build_where_clause(const models::LeadFilter& filter);
 
+// The clause that narrows the contextual filter options: that of `filter` without its
+// statutes, arresting agencies, townships and included lead ids, the lists those options
+// offer or that the interface fills from them.
+WhereClause build_contextual_where_clause(const models::LeadFilter& filter);
+
 }  // namespace leads

@@ -61,8 +61,9 @@ TEST(RecordArgs, MalformedRecordsAreRefusedWithTheReadersText) {
 }
 
 TEST(RecordArgs, WellFormedRecordsReachTheCommand) {
-  // Until their features are built the bodies answer that they are not available, which
-  // shows that argument decoding let the records through.
+  // The bodies answer that nobody is signed in, or that their feature is not built yet:
+  // either way argument decoding let the records through.
+  const std::string kNoSession = "Not authenticated";
   const std::pair<const char*, Json> cases[] = {
       {"get_leads", {{"filter", Json::object()}}},
       {"get_leads", {{"filter", {{"counties", {"Dauphin"}}, {"claim_amount_min", 150000}, {"zzz", nullptr}}},
@@ -75,14 +76,18 @@ TEST(RecordArgs, WellFormedRecordsReachTheCommand) {
       {"test_email_connection", {{"settings", settings_with("provider", {{"sendgrid", nullptr}})}}},
   };
   HarnessProcess harness;
-  for (const auto& [cmd, args] : cases)
-    EXPECT_EQ(harness.call(cmd, args)["err"], std::string(cmd) + " is not available in this build") << args;
+  for (const auto& [cmd, args] : cases) {
+    const std::string name = cmd;
+    const std::string expected =
+        name.starts_with("get_lead") ? kNoSession : name + " is not available in this build";
+    EXPECT_EQ(harness.call(cmd, args)["err"], expected) << args;
+  }
   // A built body asks for the session next.
   EXPECT_EQ(harness.call("create_saved_search", {{"name", "All"}, {"filters", Json::object()}})["err"],
-            "Not authenticated");
+            kNoSession);
   // A key written twice keeps its last value, here the valid one.
   harness.send_line(R"({"id":1000,"cmd":"get_leads","args":{"filter":{"counties":null,"counties":["York"]}}})");
-  EXPECT_EQ(harness.wait_answer(1000)["err"], "get_leads is not available in this build");
+  EXPECT_EQ(harness.wait_answer(1000)["err"], kNoSession);
   harness.send_line(R"({"id":1001,"cmd":"get_leads","args":{"filter":{"counties":["York"],"counties":null}}})");
   EXPECT_EQ(harness.wait_answer(1001)["err"],
             "invalid args `filter` for command `get_leads`: invalid type: null, expected a sequence");

@@ -1,0 +1,16 @@
+#include "leads/enrichment_scrub.hpp"
+
+namespace leads {
+
+void scrub_enrichment_data(models::Lead& lead) {
+  lead.defendant_phone.reset();
+  lead.defendant_email.reset();
+  lead.defendant_street.reset();
+  lead.defendant_city.reset();
+  lead.defendant_state.reset();
+  lead.defendant_zip.reset();
+  lead.plaintiff_phone.reset();
+  lead.plaintiff_email.reset();
+}
+
+}  // namespace leads

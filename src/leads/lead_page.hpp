@@ -1,0 +1,36 @@
+// The statements of one lead page, as get_leads runs them: the count, the page's ids (the
+// filter, order, limit and offset on the lead rows alone), and the full rows of those ids.
+// Pure functions; safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/pg_param.hpp"
+#include "models/lead_filter.hpp"
+
+namespace leads {
+
+struct Statement {
+  std::string sql;  // with $1 .. $n
+  db::Params params;
+};
+
+struct LeadPageStatements {
+  Statement count;  // one row: the number of complete leads that match
+  Statement ids;    // the page's lead ids in page order
+};
+
+// Ordered by sort_expression and sort_direction (lead_sort.hpp), then by the lead id in the
+// same direction, so that pages neither overlap nor skip a lead.
+LeadPageStatements lead_page_statements(const models::LeadFilter& filter, std::int32_t limit, std::int32_t offset,
+                                        const std::optional<std::string>& sort_by,
+                                        const std::optional<std::string>& sort_order);
+
+// The leads of `ids`, whatever their phase, each once, in the database's order; the ids are
+// 64-bit, so one beyond the column's range matches nothing. `ids` must not be empty.
+Statement leads_by_ids_statement(const std::vector<std::int64_t>& ids);
+
+}  // namespace leads

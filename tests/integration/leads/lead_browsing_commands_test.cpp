@@ -1,0 +1,356 @@
+// The lead browsing commands through the command harness, signed in at the local identity
+// provider, on the hand-written court records: pages and their order, scrubbing, a lead's
+// lists and the filter choices.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "leads/leads_database.hpp"
+#include "support/harness_process.hpp"
+#include "support/idp_peer.hpp"
+#include "support/json_records.hpp"
+#include "support/startup_databases.hpp"
+
+namespace {
+
+using core::Json;
+using testing_support::HarnessProcess;
+using testing_support::IdpPeer;
+using testing_support::json;
+using testing_support::StartupDatabases;
+using Ids = std::vector<std::int64_t>;
+
+// The complete leads in the default order: filing date descending (none first), id descending.
+const Ids kDefaultOrder = {102, 103, 101, 108, 104, 105, 107};
+
+// The eight fields browsing withholds.
+const std::vector<std::string> kScrubbed = {"defendant_phone", "defendant_email", "defendant_street",
+                                            "defendant_city",  "defendant_state", "defendant_zip",
+                                            "plaintiff_phone", "plaintiff_email"};
+
+void load_court_records(StartupDatabases& databases) {
+  databases.leads.load_script_file(testing_support::fixture_path("court-records-leads.sql"));
+  databases.leads.load_script_file(testing_support::fixture_path("court-records-browsing.sql"));
+}
+
+leads::LeadsDatabase connect_leads(const StartupDatabases& databases) {
+  auto connected = leads::LeadsDatabase::connect(databases.leads.url());
+  if (!connected) throw std::runtime_error(connected.error().text());
+  return std::move(*connected);
+}
+
+class LeadBrowsing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZZ_REQUIRE_IDP();
+    load_court_records(databases);
+    auto options = databases.harness_options();
+    options.env.push_back({"AUTH0_CLIENT_ID", idp.client_id()});
+    harness = std::make_unique<HarnessProcess>(options);
+  }
+
+  void sign_in() {
+    idp.control("identity", {{"sub", "auth0|browser"},
+                             {"email", "viewer@example.com"},
+                             {"given_name", "Vera"},
+                             {"family_name", "Viewer"},
+                             {"roles", {"viewer"}},
+                             {"metadata", Json::object()}});
+    Json login = harness->call("auth_login");
+    ASSERT_TRUE(login.contains("ok")) << login.dump();
+  }
+
+  // The answer of a command that must succeed.
+  Json ok(const std::string& cmd, const Json& args = Json::object()) {
+    Json answer = harness->call(cmd, args);
+    EXPECT_TRUE(answer.contains("ok")) << cmd << " " << args.dump() << ": " << answer.dump();
+    return answer.value("ok", Json());
+  }
+  std::string err(const std::string& cmd, const Json& args = Json::object()) {
+    Json answer = harness->call(cmd, args);
+    EXPECT_TRUE(answer.contains("err")) << cmd << " " << args.dump() << ": " << answer.dump();
+    return answer.value("err", std::string("<no error>"));
+  }
+
+  Json page(Json args) {
+    if (!args.contains("filter")) args["filter"] = Json::object();
+    return ok("get_leads", args);
+  }
+  static Ids ids_of(const Json& page) {
+    Ids ids;
+    for (const auto& lead : page.at("leads")) ids.push_back(lead.at("id"));
+    return ids;
+  }
+
+  StartupDatabases databases;
+  IdpPeer idp{IdpPeer::unique_client_id()};
+  std::unique_ptr<HarnessProcess> harness;
+};
+
+TEST_F(LeadBrowsing, EveryCommandNeedsASignedInUser) {
+  const Json filter = Json::object();
+  const std::pair<const char*, Json> calls[] = {
+      {"get_leads", {{"filter", filter}}},
+      {"get_lead_ids_filtered", {{"filter", filter}}},
+      {"get_lead_details", {{"leadId", 101}}},
+      {"get_lead_charges", {{"leadId", 101}}},
+      {"get_lead_events", {{"leadId", 101}}},
+      {"get_docket_entries", {{"leadId", 101}}},
+      {"get_filter_options", Json::object()},
+      {"get_contextual_filter_options", {{"filter", filter}}},
+  };
+  for (const auto& [cmd, args] : calls) EXPECT_EQ(err(cmd, args), "Not authenticated") << cmd;
+  sign_in();
+  for (const auto& [cmd, args] : calls) EXPECT_TRUE(harness->call(cmd, args).contains("ok")) << cmd;
+  ok("auth_logout");
+  for (const auto& [cmd, args] : calls) EXPECT_EQ(err(cmd, args), "Not authenticated") << cmd;
+}
+
+TEST_F(LeadBrowsing, PagesCountEveryMatchAndTakeLimitAndOffsetAsTheyAre) {
+  sign_in();
+  Json first = page(Json::object());
+  EXPECT_EQ(ids_of(first), kDefaultOrder);
+  EXPECT_EQ(first.at("total"), 7);  // lead 106 and 109 are not complete
+  EXPECT_EQ(first.at("limit"), 50);
+  EXPECT_EQ(first.at("offset"), 0);
+  EXPECT_EQ(testing_support::keys_of(first), (std::vector<std::string>{"leads", "total", "limit", "offset"}));
+
+  struct Case {
+    int limit, offset;
+    Ids ids;
+  };
+  const Case cases[] = {
+      {2, 0, {102, 103}}, {2, 2, {101, 108}}, {3, 5, {105, 107}}, {0, 0, {}}, {5, 7, {}}, {5, 100, {}},
+  };
+  for (const auto& c : cases) {
+    Json p = page({{"limit", c.limit}, {"offset", c.offset}});
+    EXPECT_EQ(ids_of(p), c.ids) << c.limit << "/" << c.offset;
+    EXPECT_EQ(p.at("total"), 7);
+    EXPECT_EQ(p.at("limit"), c.limit);
+    EXPECT_EQ(p.at("offset"), c.offset);
+  }
+
+  // Three parameters before the page's own: Berks or Adams, civil cases.
+  Json civil = page({{"filter", {{"counties", {"Adams", "Berks"}}, {"case_types", {"Civil"}}}}, {"limit", 1},
+                     {"offset", 1}});
+  EXPECT_EQ(ids_of(civil), (Ids{104}));
+  EXPECT_EQ(civil.at("total"), 2);
+
+  EXPECT_EQ(err("get_leads", {{"filter", Json::object()}, {"limit", -1}}), "LIMIT must not be negative");
+  EXPECT_EQ(err("get_leads", {{"filter", Json::object()}, {"offset", -1}}), "OFFSET must not be negative");
+}
+
+TEST_F(LeadBrowsing, OnlyTheFixedSortTableOrdersAPage) {
+  sign_in();
+  const Ids filing_ascending = {107, 105, 104, 108, 101, 103, 102};
+  struct Case {
+    Json sort_by, sort_order;
+    Ids ids;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, kDefaultOrder},
+      {nullptr, "asc", filing_ascending},
+      {"filing_date", "ASC", filing_ascending},
+      {"County", "asc", filing_ascending},  // keys are compared exactly
+      {"county", "asc", {103, 101, 107, 104, 105, 108, 102}},
+      {"county", "Asc", {102, 108, 105, 104, 107, 101, 103}},  // so are directions
+      {"county", "", {102, 108, 105, 104, 107, 101, 103}},
+      {"case_type", "ASC", {104, 108, 101, 107, 105, 103, 102}},
+      {"claim_amount", "asc", {105, 104, 101, 102, 103, 107, 108}},
+      {"claim_amount", "desc", {108, 107, 103, 102, 101, 104, 105}},
+      // The latest dated hearing: 101's undated one does not count, 103 has only an undated one.
+      {"next_hearing_date", "asc", {104, 101, 102, 103, 105, 107, 108}},
+      {"l.id; DROP TABLE leads; --", "asc", filing_ascending},
+      {"county", "ASC; DROP TABLE leads; --", {102, 108, 105, 104, 107, 101, 103}},
+  };
+  for (const auto& c : cases) {
+    Json args = Json::object();
+    if (!c.sort_by.is_null()) args["sortBy"] = c.sort_by;
+    if (!c.sort_order.is_null()) args["sortOrder"] = c.sort_order;
+    Json p = page(args);
+    EXPECT_EQ(ids_of(p), c.ids) << args.dump();
+    EXPECT_EQ(p.at("total"), 7) << args.dump();
+  }
+
+  // Pages of a sort with many ties neither overlap nor skip a lead.
+  Ids walked;
+  for (int offset = 0; offset < 7; offset += 2) {
+    Ids part = ids_of(page({{"sortBy", "claim_amount"}, {"limit", 2}, {"offset", offset}}));
+    walked.insert(walked.end(), part.begin(), part.end());
+  }
+  EXPECT_EQ(walked, (Ids{108, 107, 103, 102, 101, 104, 105}));
+}
+
+TEST_F(LeadBrowsing, ValuesOfAFilterAreDataNeverSql) {
+  sign_in();
+  const Json tricks[] = {
+      {{"counties", {"Adams' OR '1'='1"}}},
+      {{"search_text", "' OR 1=1 --"}},
+      {{"defendant_name", "x') OR ('1'='1"}},
+      {{"filing_date_to", "2023' OR '1'='1"}},
+  };
+  for (const auto& filter : tricks) {
+    Json p = page({{"filter", filter}});
+    EXPECT_EQ(ids_of(p), Ids{}) << filter.dump();
+    EXPECT_EQ(p.at("total"), 0) << filter.dump();
+    EXPECT_EQ(ok("get_lead_ids_filtered", {{"filter", filter}}), Json::array()) << filter.dump();
+  }
+  EXPECT_EQ(ids_of(page({{"filter", {{"counties", {"Adams"}}}}})), (Ids{101, 107}));
+  EXPECT_EQ(ok("get_lead_ids_filtered", {{"filter", {{"counties", {"Adams"}}}}}), Json({101, 107}));
+  EXPECT_EQ(ok("get_lead_ids_filtered", {{"filter", Json::object()}}), Json(kDefaultOrder));
+  EXPECT_EQ(databases.leads.scalar("SELECT COUNT(*) FROM leads"), "9");
+}
+
+TEST_F(LeadBrowsing, EnrichedContactDetailsNeverLeaveAndEverythingElseStays) {
+  sign_in();
+  leads::LeadsDatabase leads_db = connect_leads(databases);
+  auto stored = leads_db.get_leads_by_ids(kDefaultOrder);
+  ASSERT_TRUE(stored) << stored.error().text();
+  std::map<std::int64_t, Json> expected;
+  for (const auto& lead : *stored) {
+    Json j = lead.to_json();
+    for (const auto& key : kScrubbed) j[key] = nullptr;
+    expected[lead.id] = j;
+  }
+  // Lead 101's defendant and lead 104's plaintiff have every scrubbed detail.
+  auto john = leads_db.get_lead_by_id(101).value().value();
+  EXPECT_TRUE(john.defendant_phone && john.defendant_email && john.defendant_street && john.defendant_city &&
+              john.defendant_state && john.defendant_zip);
+  auto acme = leads_db.get_lead_by_id(104).value().value();
+  EXPECT_TRUE(acme.plaintiff_phone && acme.plaintiff_email);
+
+  Json p = page(Json::object());
+  ASSERT_EQ(p.at("leads").size(), kDefaultOrder.size());
+  for (const auto& lead : p.at("leads")) EXPECT_EQ(lead, expected.at(lead.at("id"))) << lead.at("id");
+  for (std::int64_t id : {101, 104}) EXPECT_EQ(ok("get_lead_details", {{"leadId", id}}), expected.at(id)) << id;
+
+  // What stays of lead 101: validated and docket address, names, attorneys.
+  Json details = ok("get_lead_details", {{"leadId", 101}});
+  EXPECT_EQ(details.at("defendant_validated_street"), "12 OAK ST");
+  EXPECT_EQ(details.at("defendant_address_deliverable"), false);
+  EXPECT_EQ(details.at("defendant_docket_city"), "Springfield");
+  EXPECT_EQ(details.at("defendant_first_name"), "John");
+  EXPECT_EQ(details.at("defendant_attorney_phone"), "555-0200");
+
+  // Any phase, and no lead at all.
+  EXPECT_EQ(ok("get_lead_details", {{"leadId", 106}}).at("id"), 106);
+  EXPECT_EQ(ok("get_lead_details", {{"leadId", 999}}), nullptr);
+}
+
+TEST_F(LeadBrowsing, ALeadsChargesHearingsAndDocketEntriesComeInTheirOrder) {
+  sign_in();
+  EXPECT_EQ(ok("get_lead_charges", {{"leadId", 107}}), json(R"([
+    {"id":1005,"lead_id":107,"sequence_number":1,"statute":"75 § 3802","grade":"M1",
+     "description":"DUI: general impairment","offense_date":"2023-11-20","disposition":null,
+     "disposition_date":null,"is_lead_charge":true,"severity_rank":3,"is_felony":false},
+    {"id":1006,"lead_id":107,"sequence_number":2,"statute":"18 § 5503","grade":"S",
+     "description":"Disorderly conduct","offense_date":"2023-11-20","disposition":null,
+     "disposition_date":null,"is_lead_charge":false,"severity_rank":2,"is_felony":false},
+    {"id":1008,"lead_id":107,"sequence_number":null,"statute":null,"grade":"M3",
+     "description":"Unknown Charge","offense_date":null,"disposition":"Withdrawn",
+     "disposition_date":"2024-01-05","is_lead_charge":false,"severity_rank":null,"is_felony":false}])"));
+  // A charge without a statute.
+  EXPECT_EQ(ok("get_lead_charges", {{"leadId", 108}}), json(R"([
+    {"id":1007,"lead_id":108,"sequence_number":1,"statute":null,"grade":null,"description":"Unknown Charge",
+     "offense_date":null,"disposition":null,"disposition_date":null,"is_lead_charge":false,
+     "severity_rank":null,"is_felony":false}])"));
+  Json felony = ok("get_lead_charges", {{"leadId", 101}});
+  ASSERT_EQ(felony.size(), 2u);
+  EXPECT_EQ(felony[0].at("is_felony"), true);
+  EXPECT_EQ(felony[1].at("id"), 1002);
+
+  // Newest first, the undated one before all.
+  EXPECT_EQ(ok("get_lead_events", {{"leadId", 101}}), json(R"([
+    {"id":3,"lead_id":101,"event_type":"Status Conference","event_date":"","event_time":"10:00",
+     "location":null,"judge_name":null,"status":null},
+    {"id":2,"lead_id":101,"event_type":"Formal Arraignment","event_date":"2024-05-02","event_time":"13:30",
+     "location":"Courtroom A","judge_name":null,"status":"Scheduled"},
+    {"id":1,"lead_id":101,"event_type":"Preliminary Hearing","event_date":"2024-04-01","event_time":"09:00",
+     "location":"Courtroom A","judge_name":"Hon. Alice Brown III","status":"Completed"}])"));
+  EXPECT_EQ(ok("get_docket_entries", {{"leadId", 101}}), json(R"([
+    {"id":3,"lead_id":101,"filed_date":"","entry_text":"Undated note","filer":"Clerk","applies_to":null},
+    {"id":2,"lead_id":101,"filed_date":"2024-03-12","entry_text":"","filer":null,"applies_to":null},
+    {"id":1,"lead_id":101,"filed_date":"2024-03-10","entry_text":"Criminal complaint filed",
+     "filer":"Adams Twp Police","applies_to":"John Smith"}])"));
+
+  for (std::int64_t id : Ids{102, 999, 5000000000}) {
+    EXPECT_EQ(ok("get_lead_charges", {{"leadId", id}}), Json::array()) << id;
+    EXPECT_EQ(ok("get_lead_events", {{"leadId", id}}), Json::array()) << id;
+    EXPECT_EQ(ok("get_docket_entries", {{"leadId", id}}), Json::array()) << id;
+  }
+}
+
+TEST_F(LeadBrowsing, FilterOptionsListEveryLeadsValuesInByteOrder) {
+  sign_in();
+  // Lead 106 (pending) and 109 (no phase) count here; an empty court office does not.
+  EXPECT_EQ(ok("get_filter_options"), json(R"({
+    "counties":["","Adams","Berks","adams"],
+    "case_types":["Civil","Criminal","Landlord/Tenant","Traffic","criminal"],
+    "case_statuses":["","Active","Closed"],
+    "charge_grades":["F","F3","M","M1","M2","M3","S","f1"],
+    "statutes":[],"arresting_agencies":[],"townships":[],
+    "courts":["MDJ-01-1-01","MDJ-01-1-02","MDJ-02-2-01","mdj-09-9-09"]})"));
+}
+
+TEST_F(LeadBrowsing, ContextualOptionsNarrowByTheFilterButNotByTheirOwnLists) {
+  sign_in();
+  auto options = [&](const Json& filter) { return ok("get_contextual_filter_options", {{"filter", filter}}); };
+  // Complete leads only: not 106's statute nor 109's agency and township; no empty values.
+  EXPECT_EQ(options(Json::object()), json(R"({
+    "statutes":[{"full_code":"18 § 2701","description":"Simple assault"},
+                {"full_code":"18 § 3921","description":"Theft by unlawful taking"},
+                {"full_code":"18 § 5503","description":"Disorderly conduct"},
+                {"full_code":"75 § 3802","description":"DUI: general impairment"},
+                {"full_code":"","description":null}],
+    "arresting_agencies":["Adams Twp Police","State Police"],
+    "townships":["Adams Twp","Cumru Twp","Gettysburg"]})"));
+
+  const Json adams = {{"counties", {"Adams"}}};
+  const Json in_adams = options(adams);
+  EXPECT_EQ(in_adams.at("arresting_agencies"), Json({"Adams Twp Police", "State Police"}));
+  EXPECT_EQ(in_adams.at("townships"), Json({"Adams Twp", "Gettysburg"}));
+  EXPECT_EQ(in_adams.at("statutes").size(), 5u);
+
+  Json own_lists = adams;
+  own_lists["statutes"] = {"18 § 3921"};
+  own_lists["arresting_agencies"] = {"Adams Twp Police"};
+  own_lists["townships"] = {"Adams Twp"};
+  own_lists["include_lead_ids"] = {101};
+  EXPECT_EQ(options(own_lists), in_adams);
+  EXPECT_EQ(ids_of(page({{"filter", own_lists}})), (Ids{101}));  // the lead list does narrow
+
+  const Json only_101 = json(R"({
+    "statutes":[{"full_code":"18 § 2701","description":"Simple assault"},
+                {"full_code":"18 § 3921","description":"Theft by unlawful taking"}],
+    "arresting_agencies":["Adams Twp Police"],"townships":["Adams Twp"]})");
+  Json excluded = adams;
+  excluded["exclude_lead_ids"] = {107};
+  EXPECT_EQ(options(excluded), only_101);
+  // The next-hearing bounds read the latest dated hearing, as the lead list does.
+  EXPECT_EQ(options({{"next_hearing_from", "2024-05-01"}}), only_101);
+  EXPECT_EQ(ids_of(page({{"filter", {{"next_hearing_from", "2024-05-01"}}}})), (Ids{101}));
+  EXPECT_EQ(options({{"next_hearing_to", "2024-05-01"}}),
+            json(R"({"statutes":[],"arresting_agencies":[],"townships":["Cumru Twp"]})"));
+  EXPECT_EQ(options({{"counties", {"Adams' OR '1'='1"}}}),
+            json(R"({"statutes":[],"arresting_agencies":[],"townships":[]})"));
+}
+
+// A lead's judges for the exports, read directly: the operation has no command.
+TEST(JudgeNames, FullNamesOfTheListedJudgesOnlyAndOnce) {
+  StartupDatabases databases;
+  load_court_records(databases);
+  leads::LeadsDatabase leads_db = connect_leads(databases);
+  auto names = leads_db.get_judge_names({1, 2, 3, 4, 5, 6, 7, 8, 1, 999, 5000000000, 1});
+  ASSERT_TRUE(names) << names.error().text();
+  const std::map<std::int64_t, std::string> expected = {
+      {1, "Hon. Alice Marie Brown III"}, {2, "R White"},       {3, "Hon. Green"},
+      {4, ""} /* no surname */,          {5, "Dana Black Sr."}, {6, "J.K. Rowling"},
+      {7, "Solo"},                       {8, "Hon. Mary Ann T Lee Jr."},
+  };
+  EXPECT_EQ(*names, expected);
+  auto none = leads_db.get_judge_names({});
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
+}
+
+}  // namespace
