@@ -3,6 +3,10 @@
 #include "app/command_table.hpp"
 
 #include "app/installation_type.hpp"
+#include "claims/dashboard_command.hpp"
+#include "claims/details_command.hpp"
+#include "claims/list_commands.hpp"
+#include "claims/outreach_commands.hpp"
 #include "models/email_settings.hpp"
 #include "models/lead_filter.hpp"
 #include "gender/commands.hpp"
@@ -103,24 +107,24 @@ std::vector<Command> build_table() {
       {"export_claimed_leads_cloud", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_claimed_leads_csv", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_leads_csv", Kind::Async, {arg::i64_list("leadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
-      {"get_dashboard_stats", Kind::Async, {}, unavailable},
+      {"get_dashboard_stats", Kind::Async, {}, claims::get_dashboard_stats_command},
       {"validate_addresses_bulk", Kind::Async, {arg::text_list("claimedLeadIds")}, unavailable},
       {"validate_address", Kind::Async, {arg::text("claimedLeadId")}, unavailable},
       {"validate_addresses_parallel", Kind::Async, {arg::text_list("claimedLeadIds")}, unavailable},
       {"enrich_leads_parallel", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text("provider")}, unavailable},
       {"enrich_leads_bulk", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text("provider")}, unavailable},
       {"enrich_lead", Kind::Async, {arg::text("claimedLeadId"), arg::opt_text("provider")}, unavailable},
-      {"set_claimed_lead_hired", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
-      {"set_claimed_lead_responded", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
-      {"set_claimed_lead_texted", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
-      {"set_claimed_lead_emailed", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
-      {"set_claimed_lead_mailed", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, unavailable},
-      {"update_claimed_lead_notes", Kind::Async, {arg::text("claimedLeadId"), arg::opt_text("notes")}, unavailable},
-      {"get_claimed_lead_details", Kind::Async, {arg::text("claimedLeadId")}, unavailable},
-      {"get_claimed_lead_ids_filtered", Kind::Async, {arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated"), arg::opt_text("filingFrom"), arg::opt_text("filingTo")}, unavailable},
-      {"get_claimed_leads_count", Kind::Async, {arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated"), arg::opt_text("filingFrom"), arg::opt_text("filingTo")}, unavailable},
-      {"get_claimed_lead_ids", Kind::Async, {}, unavailable},
-      {"get_claimed_leads", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("filingFrom"), arg::opt_text("filingTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated")}, unavailable},
+      {"set_claimed_lead_hired", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, claims::set_outreach_flag_command(claims::OutreachFlag::Hired)},
+      {"set_claimed_lead_responded", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, claims::set_outreach_flag_command(claims::OutreachFlag::Responded)},
+      {"set_claimed_lead_texted", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, claims::set_outreach_flag_command(claims::OutreachFlag::Texted)},
+      {"set_claimed_lead_emailed", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, claims::set_outreach_flag_command(claims::OutreachFlag::Emailed)},
+      {"set_claimed_lead_mailed", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, claims::set_outreach_flag_command(claims::OutreachFlag::Mailed)},
+      {"update_claimed_lead_notes", Kind::Async, {arg::text("claimedLeadId"), arg::opt_text("notes")}, claims::update_claimed_lead_notes_command},
+      {"get_claimed_lead_details", Kind::Async, {arg::text("claimedLeadId")}, claims::get_claimed_lead_details_command},
+      {"get_claimed_lead_ids_filtered", Kind::Async, {arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated"), arg::opt_text("filingFrom"), arg::opt_text("filingTo")}, claims::get_claimed_lead_ids_filtered_command},
+      {"get_claimed_leads_count", Kind::Async, {arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated"), arg::opt_text("filingFrom"), arg::opt_text("filingTo")}, claims::get_claimed_leads_count_command},
+      {"get_claimed_lead_ids", Kind::Async, {}, claims::get_claimed_lead_ids_command},
+      {"get_claimed_leads", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_boolean("enriched"), arg::opt_text("claimedFrom"), arg::opt_text("claimedTo"), arg::opt_text("filingFrom"), arg::opt_text("filingTo"), arg::opt_text("search"), arg::opt_boolean("exported"), arg::opt_boolean("validated")}, claims::get_claimed_leads_command},
       {"claim_leads", Kind::Async, {arg::i64_list("leadIds")}, claims::claim_leads_command},
       {"get_contextual_filter_options", Kind::Async, {arg::record<models::LeadFilter>("filter")}, leads::get_contextual_filter_options_command},
       {"get_filter_options", Kind::Async, {}, leads::get_filter_options_command},

@@ -1,5 +1,7 @@
 #include "claims/claimed_lead_filter.hpp"
 
+#include "leads/sql_values.hpp"
+
 namespace claims {
 
 ClaimedLeadConditions build_claimed_lead_conditions(const ClaimedLeadFilter& filter, int first_placeholder) {
@@ -23,13 +25,9 @@ ClaimedLeadConditions build_claimed_lead_conditions(const ClaimedLeadFilter& fil
       out.matches_nothing = true;
       return out;
     }
-    out.sql += " AND lead_id IN (";
-    for (std::size_t i = 0; i < filter.lead_ids->size(); ++i) {
-      if (i > 0) out.sql += ", ";
-      out.sql += "$" + std::to_string(k++);
-      out.params.push_back((*filter.lead_ids)[i]);
-    }
-    out.sql += ")";
+    // One array parameter however many ids: a statement carries at most 65535 parameters.
+    out.sql += " AND lead_id = ANY(CAST($" + std::to_string(k++) + " AS BIGINT[]))";
+    out.params.push_back(db::Param::untyped(leads::id_array_text(*filter.lead_ids)));
   }
   return out;
 }

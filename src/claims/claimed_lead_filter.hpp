@@ -21,7 +21,7 @@ struct ClaimedLeadFilter {
   std::optional<std::string> search;  // anywhere in the docket number, any case; % and _ stay wildcards
   std::optional<bool> exported;
   std::optional<bool> validated;
-  std::optional<std::vector<std::int64_t>> lead_ids;  // court-record lead ids
+  std::optional<std::vector<std::int64_t>> lead_ids;  // court-record lead ids, bound as one array
 };
 
 struct ClaimedLeadConditions {

@@ -8,6 +8,28 @@
 #include "leads/where_clause.hpp"
 
 namespace leads {
+namespace {
+
+// The ids of the leads that pass `filter`, in the order `tail` gives (e.g. ORDER BY, LIMIT).
+std::expected<std::vector<std::int64_t>, LeadsError> read_filtered_ids(db::PgPool& pool,
+                                                                       const models::LeadFilter& filter,
+                                                                       std::string_view tail) {
+  WhereClause where = build_where_clause(filter);
+  std::string sql = fmt::format("SELECT l.id FROM leads l\n{}{}{}", where.person_joins(), where.text, tail);
+  auto result = pool.query(db::convert_placeholders(sql), where.bind());
+  if (!result) return std::unexpected(query_failure(result.error()));
+  std::vector<std::int64_t> ids;
+  ids.reserve(result->rows());
+  for (int i = 0; i < result->rows(); ++i) {
+    db::Row row(*result, i);
+    std::int32_t id = row.i32(0);
+    if (row.error()) return std::unexpected(query_failure(*row.error()));
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+}  // namespace
 
 std::expected<std::optional<models::Lead>, LeadsError> LeadsDatabase::get_lead_by_id(std::int64_t id) const {
   auto result = pool_->query(std::string(kLeadSelect) + " WHERE l.id = $1", {id});
@@ -31,20 +53,13 @@ std::expected<std::vector<models::Lead>, LeadsError> LeadsDatabase::get_leads_by
 
 std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::get_lead_ids_filtered(
     const models::LeadFilter& filter) const {
-  WhereClause where = build_where_clause(filter);
-  std::string sql = fmt::format("SELECT l.id FROM leads l\n{}{} ORDER BY l.filing_date DESC, l.id DESC LIMIT {}",
-                                where.person_joins(), where.text, kMaxFilteredIds);
-  auto result = pool_->query(db::convert_placeholders(sql), where.bind());
-  if (!result) return std::unexpected(query_failure(result.error()));
-  std::vector<std::int64_t> ids;
-  ids.reserve(result->rows());
-  for (int i = 0; i < result->rows(); ++i) {
-    db::Row row(*result, i);
-    std::int32_t id = row.i32(0);
-    if (row.error()) return std::unexpected(query_failure(*row.error()));
-    ids.push_back(id);
-  }
-  return ids;
+  return read_filtered_ids(*pool_, filter,
+                           fmt::format(" ORDER BY l.filing_date DESC, l.id DESC LIMIT {}", kMaxFilteredIds));
+}
+
+std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::get_all_lead_ids_filtered(
+    const models::LeadFilter& filter) const {
+  return read_filtered_ids(*pool_, filter, "");
 }
 
 }  // namespace leads

@@ -84,6 +84,10 @@ class LeadsDatabase {
   std::expected<ContextualFilterOptions, LeadsError> get_contextual_filter_options(
       const models::LeadFilter& filter) const;
 
+  // The ids of every complete lead that matches `filter`, however many, in no set order.
+  std::expected<std::vector<std::int64_t>, LeadsError> get_all_lead_ids_filtered(
+      const models::LeadFilter& filter) const;
+
  private:
   explicit LeadsDatabase(std::shared_ptr<db::PgPool> pool) : pool_(std::move(pool)) {}
 

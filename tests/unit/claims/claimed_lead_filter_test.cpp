@@ -25,14 +25,15 @@ TEST(ClaimedLeadConditions, EveryValueInTableOrderNumberedFromTheFirstFreePlaceh
   const auto page = build_claimed_lead_conditions(all, 4);
   EXPECT_EQ(page.sql,
             "tenant_id = $1 AND enriched = $4 AND LEFT(claimed_at, 10) >= $5 AND LEFT(claimed_at, 10) <= $6"
-            " AND docket_number ILIKE $7 AND exported = $8 AND validated = $9 AND lead_id IN ($10, $11, $12)");
+            " AND docket_number ILIKE $7 AND exported = $8 AND validated = $9"
+            " AND lead_id = ANY(CAST($10 AS BIGINT[]))");
   EXPECT_EQ(shown(page.params), (std::vector<std::string>{"16:f", "25:2025-03-01", "25:", "25:%a%b%", "16:t", "16:f",
-                                                          "20:7", "20:-3", "20:7"}));
+                                                          "0:{7,-3,7}"}));
   EXPECT_FALSE(page.matches_nothing);
 
   const auto count = build_claimed_lead_conditions(all, 2);
   EXPECT_EQ(count.sql.substr(0, 34), "tenant_id = $1 AND enriched = $2 A");
-  EXPECT_NE(count.sql.find("lead_id IN ($8, $9, $10)"), std::string::npos) << count.sql;
+  EXPECT_TRUE(count.sql.ends_with("lead_id = ANY(CAST($8 AS BIGINT[]))")) << count.sql;
 }
 
 TEST(ClaimedLeadConditions, AbsentValuesAddNothingAndAnEmptyIdListMatchesNothing) {
