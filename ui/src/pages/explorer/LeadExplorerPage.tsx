@@ -224,7 +224,7 @@ export function LeadExplorerPage() {
           </span>
           {selectedCount > 0 && (
             <div className="flex items-center gap-2 text-sm">
-              <span className="font-medium text-blue-600 dark:text-blue-400">
+              <span role="status" className="font-medium text-blue-600 dark:text-blue-400">
                 {scope === "all"
                   ? `All ${formatCount(selectedCount)} matching selected`
                   : `${formatCount(selectedCount)} selected`}
