@@ -1,8 +1,8 @@
-// A layer that floats under the element that opened it, as wide as that element. It
-// closes on Escape and on a press outside both. Positioned fixed so that a scrolling, clipping
+// A layer that floats under the element that opened it (over it when the window has no room
+// below), as wide as that element. It closes on Escape and on a press outside both. Positioned fixed so that a scrolling, clipping
 // panel cannot cut it off.
 
-import { useEffect, useRef, useState, type ReactNode, type RefObject } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from "react";
 import { cn } from "../lib/cn";
 import { anchorBox } from "./anchor";
 
@@ -21,6 +21,12 @@ export function Popover({
 }) {
   const panel = useRef<HTMLDivElement>(null);
   const [box] = useState(() => (anchor.current ? anchorBox(anchor.current) : null));
+  const [above, setAbove] = useState(false);
+
+  useLayoutEffect(() => {
+    const height = panel.current?.offsetHeight ?? 0;
+    if (box && box.bottom + 4 + height > window.innerHeight && box.top - 4 - height >= 0) setAbove(true);
+  }, [box]);
 
   useEffect(() => {
     const onPress = (event: MouseEvent) => {
@@ -48,7 +54,13 @@ export function Popover({
         "fixed z-50 rounded-lg border border-border bg-popover text-sm text-popover-foreground shadow-lg",
         className,
       )}
-      style={box ? { left: box.left, top: box.bottom + 4, width: box.width } : undefined}
+      style={
+        box
+          ? above
+            ? { left: box.left, bottom: window.innerHeight - box.top + 4, width: box.width }
+            : { left: box.left, top: box.bottom + 4, width: box.width }
+          : undefined
+      }
     >
       {children}
     </div>

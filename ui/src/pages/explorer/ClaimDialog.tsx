@@ -62,7 +62,7 @@ export function ClaimDialog({
             <Button variant="outline" onClick={close}>
               Cancel
             </Button>
-            <Button className="bg-green-600 text-white hover:bg-green-700" onClick={onConfirm}>
+            <Button variant="success" onClick={onConfirm}>
               <SquareCheckBig className="h-4 w-4" aria-hidden />
               Claim Leads
             </Button>

@@ -128,22 +128,25 @@ export function FilterPanel({
           <label htmlFor="explorer-case-type">
             <FilterLabel>Case Type</FilterLabel>
           </label>
-          <select
-            id="explorer-case-type"
-            className="input"
-            value={caseType}
-            onChange={(event) => onChange(caseTypeChange(event.target.value))}
-          >
-            <option value="" disabled hidden>
-              Select case type
-            </option>
-            {!caseTypes.includes(caseType) && <option value={caseType}>{caseType}</option>}
-            {caseTypes.map((type) => (
-              <option key={type} value={type}>
-                {type}
+          <div className="relative">
+            <select
+              id="explorer-case-type"
+              className="input appearance-none pr-9"
+              value={caseType}
+              onChange={(event) => onChange(caseTypeChange(event.target.value))}
+            >
+              <option value="" disabled hidden>
+                Select case type
               </option>
-            ))}
-          </select>
+              {!caseTypes.includes(caseType) && <option value={caseType}>{caseType}</option>}
+              {caseTypes.map((type) => (
+                <option key={type} value={type}>
+                  {type}
+                </option>
+              ))}
+            </select>
+            <ChevronDown className="pointer-events-none absolute top-1/2 right-3 h-4 w-4 -translate-y-1/2 opacity-50" aria-hidden />
+          </div>
         </div>
 
         <div>
@@ -247,7 +250,7 @@ export function FilterPanel({
                 <QuickRange label="Last 30 Days" onClick={() => onChange(lastDays(30))} />
                 <QuickRange label="All Time" onClick={() => onChange(ALL_TIME)} />
               </div>
-              <div className="grid grid-cols-2 gap-2">
+              <div className="flex flex-col gap-2">
                 <DatePicker
                   label="Filing Date From"
                   placeholder="From"
@@ -265,7 +268,7 @@ export function FilterPanel({
 
             <div>
               <FilterLabel>Next Hearing</FilterLabel>
-              <div className="grid grid-cols-2 gap-2">
+              <div className="flex flex-col gap-2">
                 <DatePicker
                   label="Next Hearing From"
                   placeholder="From"

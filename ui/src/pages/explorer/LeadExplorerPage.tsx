@@ -191,7 +191,7 @@ export function LeadExplorerPage() {
   const last = Math.min((pageIndex + 1) * pageSize, total);
 
   return (
-    <div className="flex h-full min-h-0">
+    <div className="flex min-h-0 flex-1">
       {panelShown && (
         <FilterPanel
           filter={filter}
@@ -241,11 +241,7 @@ export function LeadExplorerPage() {
           )}
           <div className="ml-auto">
             <Tooltip label="Claim selected leads (Ctrl+E)" side="bottom">
-              <Button
-                onClick={openClaim}
-                disabled={!canClaim}
-                className="bg-green-600 px-3 py-1.5 text-white hover:bg-green-700"
-              >
+              <Button variant="success" onClick={openClaim} disabled={!canClaim} className="px-3 py-1.5">
                 <SquareCheckBig className="h-4 w-4" aria-hidden />
                 {claim.isClaiming ? "Claiming..." : "Claim Selected"}
               </Button>

@@ -48,7 +48,7 @@ export function SortableColumnHeader({
   return (
     <th
       scope="col"
-      className="table-header"
+      className="table-header whitespace-nowrap"
       aria-sort={sorting === "asc" ? "ascending" : sorting === "desc" ? "descending" : "none"}
     >
       <button type="button" onClick={() => onSort(column)} className="inline-flex items-center gap-1 uppercase hover:text-foreground">
