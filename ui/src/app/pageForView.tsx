@@ -7,10 +7,10 @@ import {
   CloudStoragePage,
   DashboardPage,
   DeveloperConsolePage,
-  LeadExplorerPage,
   LetterGeneratorPage,
   SettingsPage,
 } from "../pages/placeholders";
+import { LeadExplorerPage } from "../pages/explorer/LeadExplorerPage";
 import type { View } from "../store/appStore";
 
 const PAGES: Record<View, ComponentType> = {

@@ -1,10 +1,11 @@
 import type { ButtonHTMLAttributes } from "react";
 import { cn } from "../lib/cn";
 
-export type ButtonVariant = "primary" | "outline" | "ghost";
+export type ButtonVariant = "primary" | "success" | "outline" | "ghost";
 
 const VARIANTS: Record<ButtonVariant, string> = {
   primary: "bg-primary text-primary-foreground hover:bg-primary/90",
+  success: "bg-green-600 text-white hover:bg-green-700",
   outline: "border border-border bg-background text-foreground hover:bg-accent",
   ghost: "text-foreground hover:bg-accent",
 };

@@ -1,26 +1,30 @@
-// A modal dialog over a dimmed window: title, description, content and a row of buttons.
-// Escape or a press on the dimmed area closes it through `onClose`.
+// Modal layers over a dimmed window. `Modal` is the bare layer: Escape, a press on the dimmed
+// area and the optional corner button close it through `onClose` (a caller that must not be
+// closed at the moment simply ignores the call). `Dialog` adds the usual title, description,
+// content and a row of buttons.
 
 import { useEffect, useId, type ReactNode } from "react";
+import { X } from "lucide-react";
+import { cn } from "../lib/cn";
 
-export function Dialog({
+export function Modal({
   open,
   onClose,
-  title,
-  description,
+  labelledBy,
+  describedBy,
+  closeButton = false,
+  className,
   children,
-  footer,
 }: {
   open: boolean;
   onClose: () => void;
-  title: string;
-  description?: string;
-  children?: ReactNode;
-  footer?: ReactNode;
+  labelledBy?: string;
+  describedBy?: string;
+  /** Shows an x button in the corner. */
+  closeButton?: boolean;
+  className?: string;
+  children: ReactNode;
 }) {
-  const titleId = useId();
-  const descriptionId = useId();
-
   useEffect(() => {
     if (!open) return;
     const onKey = (event: KeyboardEvent) => {
@@ -37,21 +41,66 @@ export function Dialog({
       <div
         role="dialog"
         aria-modal="true"
-        aria-labelledby={titleId}
-        aria-describedby={description ? descriptionId : undefined}
-        className="card relative w-full max-w-md p-6 text-card-foreground shadow-lg"
+        aria-labelledby={labelledBy}
+        aria-describedby={describedBy}
+        className={cn("card relative w-full max-w-md p-6 text-card-foreground shadow-lg", className)}
       >
-        <h2 id={titleId} className="text-lg font-semibold">
-          {title}
-        </h2>
-        {description && (
-          <p id={descriptionId} className="mt-1.5 text-sm text-muted-foreground">
-            {description}
-          </p>
+        {closeButton && (
+          <button
+            type="button"
+            aria-label="Close"
+            onClick={onClose}
+            className="absolute top-4 right-4 rounded-sm text-muted-foreground opacity-70 hover:opacity-100"
+          >
+            <X className="h-4 w-4" aria-hidden />
+          </button>
         )}
-        {children && <div className="mt-5">{children}</div>}
-        {footer && <div className="mt-6 flex justify-end gap-2">{footer}</div>}
+        {children}
       </div>
     </div>
+  );
+}
+
+export function Dialog({
+  open,
+  onClose,
+  title,
+  description,
+  closeButton,
+  className,
+  children,
+  footer,
+}: {
+  open: boolean;
+  onClose: () => void;
+  title: string;
+  description?: string;
+  closeButton?: boolean;
+  className?: string;
+  children?: ReactNode;
+  footer?: ReactNode;
+}) {
+  const titleId = useId();
+  const descriptionId = useId();
+  return (
+    <Modal
+      open={open}
+      onClose={onClose}
+      labelledBy={titleId}
+      describedBy={description ? descriptionId : undefined}
+      closeButton={closeButton}
+      className={className}
+    >
+      <h2 id={titleId} className="text-lg font-semibold">
+        {title}
+      </h2>
+      {description && (
+        <p id={descriptionId} className="mt-1.5 text-sm text-muted-foreground">
+          {description}
+        </p>
+      )}
+      {children && <div className="mt-5">{children}</div>}
+      {footer && <div className="mt-6 flex justify-end gap-2">{footer}</div>}
+    </Modal>
   );
 }

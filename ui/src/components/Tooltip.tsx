@@ -1,22 +1,34 @@
-// A label shown at once to the right of its element while the pointer rests on it or it has
+// A label shown at once beside its element (to its right unless a side is given) while the pointer rests on it or it has
 // the keyboard focus. The element keeps its own accessible name; the tooltip only shows it.
 
-import { useState, type ReactNode } from "react";
+import { useState, type CSSProperties, type ReactNode } from "react";
 import { cn } from "../lib/cn";
 import { anchorBox, type AnchorBox } from "./anchor";
+
+export type TooltipSide = "right" | "top" | "bottom";
+
+function placement(box: AnchorBox, side: TooltipSide): { style: CSSProperties; shift: string } {
+  const middle = box.left + box.width / 2;
+  if (side === "top") return { style: { left: middle, top: box.top - 8 }, shift: "-translate-x-1/2 -translate-y-full" };
+  if (side === "bottom") return { style: { left: middle, top: box.bottom + 8 }, shift: "-translate-x-1/2" };
+  return { style: { left: box.right + 8, top: box.top + box.height / 2 }, shift: "-translate-y-1/2" };
+}
 
 export function Tooltip({
   label,
   children,
   className,
+  side = "right",
 }: {
   label: ReactNode;
   children: ReactNode;
   className?: string;
+  side?: TooltipSide;
 }) {
   const [box, setBox] = useState<AnchorBox | null>(null);
   const show = (event: { currentTarget: Element }) => setBox(anchorBox(event.currentTarget));
   const hide = () => setBox(null);
+  const place = box ? placement(box, side) : null;
   return (
     <div
       className={cn("relative", className)}
@@ -26,11 +38,14 @@ export function Tooltip({
       onBlur={hide}
     >
       {children}
-      {box && (
+      {place && (
         <span
           role="tooltip"
-          className="pointer-events-none fixed z-50 -translate-y-1/2 rounded-md bg-popover px-2.5 py-1 text-xs font-medium whitespace-nowrap text-popover-foreground shadow-md ring-1 ring-border"
-          style={{ left: box.right + 8, top: box.top + box.height / 2 }}
+          className={cn(
+            "pointer-events-none fixed z-50 rounded-md bg-popover px-2.5 py-1 text-xs font-medium whitespace-nowrap text-popover-foreground shadow-md ring-1 ring-border",
+            place.shift,
+          )}
+          style={place.style}
         >
           {label}
         </span>

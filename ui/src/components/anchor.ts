@@ -7,9 +7,10 @@ export interface AnchorBox {
   bottom: number;
   left: number;
   height: number;
+  width: number;
 }
 
 export function anchorBox(element: Element): AnchorBox {
-  const { top, right, bottom, left, height } = element.getBoundingClientRect();
-  return { top, right, bottom, left, height };
+  const { top, right, bottom, left, height, width } = element.getBoundingClientRect();
+  return { top, right, bottom, left, height, width };
 }

@@ -3,7 +3,6 @@
 import { PagePlaceholder } from "./PagePlaceholder";
 
 export const DashboardPage = () => <PagePlaceholder title="Dashboard" />;
-export const LeadExplorerPage = () => <PagePlaceholder title="Lead Explorer" />;
 export const ClaimedLeadsPage = () => <PagePlaceholder title="Claimed Leads" />;
 export const CloudStoragePage = () => <PagePlaceholder title="Cloud Storage" />;
 export const AnalyticsPage = () => <PagePlaceholder title="Analytics" />;

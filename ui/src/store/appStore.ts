@@ -127,7 +127,12 @@ export const useAppStore = create<AppStore>()((set, get) => {
     cycleSidebarMode: () => set({ sidebarMode: NEXT_SIDEBAR_MODE[get().sidebarMode] }),
 
     setFilter: (filter) => storeFilter(filter),
-    updateFilter: (fields) => storeFilter({ ...get().filter, ...fields }),
+    // A field given as undefined is removed, so a cleared value leaves no key behind.
+    updateFilter: (fields) => {
+      const merged: LeadFilter = { ...get().filter, ...fields };
+      for (const [key, value] of Object.entries(fields)) if (value === undefined) delete merged[key];
+      storeFilter(merged);
+    },
     resetFilter: () => storeFilter(DEFAULT_FILTER),
 
     toggleLeadSelection: (leadId) => {

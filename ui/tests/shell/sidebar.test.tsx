@@ -44,10 +44,11 @@ describe("entries", () => {
     expect(sidebar().queryByRole("button", { name: "Dev Tools" }) !== null).toBe(shown);
   });
 
-  it("opens each page from its entry, marks the current one, and each page says it is not built yet", async () => {
+  it("opens each page from its entry, marks the current one, and each unbuilt page says so", async () => {
     await signedIn({ dev_check_access: true });
-    const pages: [string, string, string][] = [
-      ["Lead Explorer", "explorer", "Lead Explorer"],
+    // The heading of a page not built yet, or null for a built page, which shows its own content.
+    const pages: [string, string, string | null][] = [
+      ["Lead Explorer", "explorer", null],
       ["Claimed Leads", "claimed", "Claimed Leads"],
       ["Cloud Storage", "storage", "Cloud Storage"],
       ["Analytics", "analytics", "Analytics"],
@@ -60,8 +61,12 @@ describe("entries", () => {
       fireEvent.click(sidebar().getByRole("button", { name: entry }));
       expect(useAppStore.getState().currentView).toBe(view);
       expect(sidebar().getByRole("button", { name: entry })).toHaveAttribute("aria-current", "page");
-      expect(screen.getByRole("heading", { name: heading })).toBeInTheDocument();
-      expect(screen.getByText("This page is not built yet.")).toBeInTheDocument();
+      if (heading) {
+        expect(screen.getByRole("heading", { name: heading })).toBeInTheDocument();
+        expect(screen.getByText("This page is not built yet.")).toBeInTheDocument();
+      } else {
+        expect(screen.queryByText("This page is not built yet.")).toBeNull();
+      }
     }
   });
 

@@ -111,6 +111,7 @@ describe("stored filter", () => {
     // a cleared value is stored by leaving its key out
     useAppStore.getState().updateFilter({ search_text: undefined });
     expect(stored()).not.toHaveProperty("search_text");
+    expect(useAppStore.getState().filter).not.toHaveProperty("search_text");
 
     useAppStore.getState().setFilter({ case_types: ["Traffic"] });
     expect(stored()).toEqual({ case_types: ["Traffic"] });

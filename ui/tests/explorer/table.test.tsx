@@ -1,0 +1,214 @@
+import { fireEvent, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { useAppStore } from "../../src/store/appStore";
+import { rejectWith, settle } from "../support/renderApp";
+import { choose, flush, lead, openExplorer, pagedLeads, showAdvanced } from "./explorerApp";
+
+beforeEach(() => {
+  vi.useFakeTimers();
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+const bodyRows = () => within(screen.getAllByRole("rowgroup")[1]).getAllByRole("row");
+const docketColumn = () => bodyRows().map((row) => within(row).getAllByRole("cell")[1].textContent);
+const click = (name: string | RegExp) => fireEvent.click(screen.getByRole("button", { name }));
+const tick = (name: string) => fireEvent.click(screen.getByRole("checkbox", { name }));
+const selected = () => [...useAppStore.getState().selectedLeadIds];
+const footer = () => screen.getByText(/^Showing/).textContent;
+
+describe("paging", () => {
+  it("asks for each page by offset, shows where it is, and a new page size starts again at the first", async () => {
+    const app = await openExplorer({ get_leads: pagedLeads(60) });
+    expect(footer()).toBe("Showing 1 - 25 of 60");
+    expect(screen.getByText("Page 1 of 3 (60 total)")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Previous" })).toBeDisabled();
+
+    click("Next");
+    await flush();
+    click("Next");
+    await flush();
+    expect(app.leadsCalls().map((call) => [call.args.limit, call.args.offset])).toEqual([
+      [25, 0],
+      [25, 25],
+      [25, 50],
+    ]);
+    expect(footer()).toBe("Showing 51 - 60 of 60");
+    expect(screen.getByRole("button", { name: "Next" })).toBeDisabled();
+    expect(bodyRows()).toHaveLength(10);
+
+    fireEvent.change(screen.getByLabelText("Rows:"), { target: { value: "50" } });
+    await flush();
+    expect(app.leadsCalls().at(-1)!.args).toMatchObject({ limit: 50, offset: 0 });
+    expect(screen.getByText("Page 1 of 2 (60 total)")).toBeInTheDocument();
+
+    // A filter change also goes back to the first page.
+    click("Next");
+    await flush();
+    await showAdvanced();
+    await choose("Counties", "Beaver");
+    expect(app.leadsCalls().at(-1)!.args).toMatchObject({ limit: 50, offset: 0 });
+  });
+
+  it("with no results reads 1 - 0 of 0 on page 1 of 1, both ways shut", async () => {
+    await openExplorer({ get_leads: pagedLeads(0) });
+    expect(footer()).toBe("Showing 1 - 0 of 0");
+    expect(screen.getByText("Page 1 of 1 (0 total)")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: "Previous" })).toBeDisabled();
+    expect(screen.getByRole("button", { name: "Next" })).toBeDisabled();
+    expect(screen.getByText("No leads found. Try adjusting your filters.")).toBeInTheDocument();
+  });
+
+  it("a failed search shows the empty text and a total of 0", async () => {
+    await openExplorer({ get_leads: rejectWith("Database error: timeout") });
+    expect(bodyRows()).toHaveLength(10);
+    await settle(7000);
+    await flush();
+    expect(screen.getByText("No leads found. Try adjusting your filters.")).toBeInTheDocument();
+    expect(screen.getByText("leads found").textContent).toBe("0 leads found");
+  });
+});
+
+describe("sorting", () => {
+  const leads = [
+    lead(1, { county: "Butler", defendant_last_name: "Young", defendant_first_name: "Amy", claim_amount: 5000 }),
+    lead(2, { county: "allegheny", defendant_last_name: "Adams", defendant_first_name: "Zoe", claim_amount: null }),
+    lead(3, { county: "Beaver", defendant_last_name: "Adams", defendant_first_name: "Bob", claim_amount: 120000 }),
+    lead(4, { county: "Butler", defendant_last_name: "Moss", defendant_first_name: "Cy", claim_amount: 900 }),
+  ];
+
+  it("sorts the page on screen only: ascending, descending, then the server's order; ties keep it", async () => {
+    const app = await openExplorer({ get_leads: { leads, total: 4, limit: 25, offset: 0 } });
+    const order = () => docketColumn().map((text) => Number(text!.split("-")[3]));
+    click(/^County/);
+    expect(order()).toEqual([2, 3, 1, 4]);
+    expect(screen.getByRole("columnheader", { name: /^County/ })).toHaveAttribute("aria-sort", "ascending");
+    click(/^County/);
+    expect(order()).toEqual([1, 4, 3, 2]);
+    click(/^County/);
+    expect(order()).toEqual([1, 2, 3, 4]);
+    expect(screen.getByRole("columnheader", { name: /^County/ })).toHaveAttribute("aria-sort", "none");
+
+    click(/^Defendant/);
+    expect(order()).toEqual([3, 2, 4, 1]);
+    expect(app.leadsCalls()).toHaveLength(1);
+    expect(app.leadsCalls()[0].args).not.toHaveProperty("sortBy");
+  });
+
+  it("sorts claim amounts as numbers, a missing one as 0", async () => {
+    await openExplorer({ get_leads: { leads, total: 4, limit: 25, offset: 0 } });
+    fireEvent.change(screen.getByLabelText("Case Type"), { target: { value: "Civil" } });
+    await flush();
+    // The civil search is a new one; answer it with the same rows.
+    click(/^Claim Amount/);
+    const amounts = bodyRows().map((row) => within(row).getAllByRole("cell")[8].textContent);
+    expect(amounts).toEqual(["-", "$9.00", "$50.00", "$1,200.00"]);
+  });
+});
+
+describe("selection", () => {
+  it("row boxes toggle leads without opening them; the header box takes the page and gives it back", async () => {
+    await openExplorer({ get_leads: pagedLeads(3) });
+    tick("Select MJ-05201-CR-0000002-2026");
+    expect(selected()).toEqual([2]);
+    expect(useAppStore.getState().selectedLead).toBeNull();
+    expect(screen.getByRole("status")).toHaveTextContent("1 selected");
+
+    tick("Select page");
+    expect(selected()).toEqual([1, 2, 3]);
+    expect(screen.getByRole("checkbox", { name: "Select page" })).toHaveAttribute("aria-checked", "true");
+    // Everything matching is on this page, so there is nothing more to offer.
+    expect(screen.queryByText(/^Select all/)).toBeNull();
+    tick("Select page");
+    expect(selected()).toEqual([]);
+  });
+
+  it("offers every matching lead, selects what the server returns for the searched filter, and clears", async () => {
+    const app = await openExplorer({
+      get_claimed_lead_ids: [900],
+      get_leads: pagedLeads(60),
+      get_lead_ids_filtered: Array.from({ length: 60 }, (_, i) => i + 1),
+    });
+    tick("Select page");
+    click("Select all 60 matching");
+    await flush();
+    expect(app.callsOf("get_lead_ids_filtered")[0].args).toEqual({ filter: app.lastFilter() });
+    expect(app.lastFilter().exclude_lead_ids).toEqual([900]);
+    expect(selected()).toHaveLength(60);
+    expect(screen.getByRole("status")).toHaveTextContent("All 60 matching selected");
+
+    click("Clear");
+    expect(selected()).toEqual([]);
+    expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("a failed select-all keeps the selection and says so on the console", async () => {
+    const error = vi.spyOn(console, "error").mockImplementation(() => {});
+    await openExplorer({ get_leads: pagedLeads(60), get_lead_ids_filtered: rejectWith("Database error: x") });
+    tick("Select page");
+    click("Select all 60 matching");
+    await flush();
+    expect(selected()).toHaveLength(25);
+    expect(error).toHaveBeenCalledWith("Failed to select all:", expect.anything());
+  });
+
+  it("survives paging and is emptied by a change of the searched filter", async () => {
+    await openExplorer({ get_claimed_lead_ids: [900], get_leads: pagedLeads(60) });
+    tick("Select MJ-05201-CR-0000001-2026");
+    click("Next");
+    await flush();
+    tick("Select MJ-05201-CR-0000026-2026");
+    expect(selected()).toEqual([1, 26]);
+
+    fireEvent.click(screen.getByRole("switch", { name: "Hide claimed leads" }));
+    await flush();
+    expect(selected()).toEqual([]);
+    expect(screen.getByText("Page 1 of 3 (60 total)")).toBeInTheDocument();
+  });
+});
+
+describe("rows", () => {
+  it("mark claimed leads and open a lead on a click; the last column follows the case type", async () => {
+    await openExplorer({
+      get_claimed_lead_ids: [2],
+      get_leads: {
+        leads: [lead(1, { plaintiff_first_name: "Commonwealth", plaintiff_last_name: "of PA" }), lead(2)],
+        total: 2,
+        limit: 25,
+        offset: 0,
+      },
+    });
+    // Leads claimed before still show as claimed should the server return them.
+    const rows = bodyRows();
+    expect(within(rows[1]).getByText("Claimed")).toBeInTheDocument();
+    expect(within(rows[0]).queryByText("Claimed")).toBeNull();
+    expect(within(rows[0]).getAllByRole("cell")[3]).toHaveTextContent("Commonwealth of PA");
+    expect(within(rows[0]).getAllByRole("cell")[8]).toHaveTextContent("Theft by unlawful taking");
+    expect(screen.getByRole("columnheader", { name: /Primary Charge/ })).toBeInTheDocument();
+
+    fireEvent.click(within(rows[0]).getAllByRole("cell")[2]);
+    expect(useAppStore.getState().selectedLead?.id).toBe(1);
+    expect(screen.getByRole("complementary", { name: "Lead details" })).toBeInTheDocument();
+  });
+});
+
+describe("keyboard", () => {
+  it("Ctrl+S opens the save dialog and Ctrl+E the claim, but not while typing in a field", async () => {
+    await openExplorer();
+    fireEvent.keyDown(screen.getByRole("textbox", { name: "Search" }), { key: "s", ctrlKey: true });
+    expect(screen.queryByRole("dialog", { name: "Save Search" })).toBeNull();
+
+    const save = new KeyboardEvent("keydown", { key: "s", ctrlKey: true, bubbles: true, cancelable: true });
+    fireEvent(document.body, save);
+    expect(save.defaultPrevented).toBe(true);
+    expect(screen.getByRole("dialog", { name: "Save Search" })).toBeInTheDocument();
+    fireEvent.keyDown(document.body, { key: "Escape" });
+
+    fireEvent.keyDown(document.body, { key: "e", metaKey: true });
+    expect(screen.queryByRole("dialog", { name: "Claim Leads" })).toBeNull();
+    tick("Select MJ-05201-CR-0000001-2026");
+    fireEvent.keyDown(document.body, { key: "e", ctrlKey: true });
+    expect(screen.getByRole("dialog", { name: "Claim Leads" })).toBeInTheDocument();
+  });
+});
