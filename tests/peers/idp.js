@@ -2,7 +2,8 @@
 // Serves over HTTPS on 127.0.0.1 the endpoints the program talks to (/authorize,
 // /oauth/token, /v2/logout, discovery, key set) with PKCE, refresh tokens and the namespaced
 // custom claims. Sign-in needs no form: a scripted interaction signs in the identity a test
-// queued (or the demo identity). Tests steer it through JSON requests under /control/.
+// queued (or the demo identity), unless a test holds the sign-in at a page whose form goes on.
+// Tests steer it through JSON requests under /control/.
 //
 // Settings (environment): ZZ_IDP_TLS_KEY, ZZ_IDP_TLS_CERT (PEM files), ZZ_IDP_CLIENT_ID,
 // ZZ_IDP_CLAIM_NAMESPACE, ZZ_IDP_READY_FILE (written with the port once serving),
@@ -44,6 +45,7 @@ function clientState(clientId) {
   if (!clients.has(clientId)) {
     clients.set(clientId, {
       nextIdentity: null, // one-shot: the identity of the next sign-in
+      holdNextSignIn: false, // one-shot: the next sign-in shows a page and waits for its form
       nextAuthorizeFailure: null, // 'deny' | 'tamper_state'
       nextTokenFailure: null, // 'token_400' | 'token_slow' | 'expired_id_token' | 'wrongly_signed_id_token'
       accessTokenTtl: 3600,
@@ -206,12 +208,24 @@ provider.use(async (ctx, next) => {
   return undefined;
 });
 
+// A sign-in page that waits, as a person at the provider's form would, until its form is sent.
+function holdPage(res, uid) {
+  const body = `<!doctype html><html><head><title>Test provider sign-in</title></head><body>
+<form method="post" action="/interaction/${uid}/login"><button type="submit">Continue</button></form></body></html>`;
+  res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': Buffer.byteLength(body) });
+  res.end(body);
+}
+
 // Signs in the queued identity (or the demo one) and grants what the client asked for.
 async function interaction(req, res) {
   const details = await provider.interactionDetails(req, res);
   const finish = (result) => provider.interactionFinished(req, res, result);
   if (details.prompt.name === 'login') {
     const state = clientState(details.params.client_id);
+    if (state.holdNextSignIn && req.method === 'GET') {
+      state.holdNextSignIn = false;
+      return holdPage(res, details.uid);
+    }
     if (state.nextAuthorizeFailure === 'deny') {
       state.nextAuthorizeFailure = null;
       return finish({ error: 'access_denied', error_description: 'The user denied access' });
@@ -264,6 +278,9 @@ async function control(req, res, url) {
       if (!FAILURES[body.next]) return reply(res, 400, { error: `unknown failure ${body.next}` });
       state[FAILURES[body.next]] = body.next;
       if (body.next === 'token_slow') state.tokenDelayMs = Number(body.ms ?? 2000);
+      return reply(res, 200, { ok: true });
+    case '/control/hold':
+      state.holdNextSignIn = true;
       return reply(res, 200, { ok: true });
     case '/control/settings':
       if (body.access_token_ttl !== undefined) state.accessTokenTtl = body.access_token_ttl;

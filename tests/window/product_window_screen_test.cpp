@@ -11,36 +11,10 @@
 
 namespace fs = std::filesystem;
 using window_test::run;
+using window_test::geometry;
+using window_test::windows_of;
 
 namespace {
-
-struct Geometry {
-  int width = 0, height = 0;
-};
-
-Geometry geometry(const std::string& window) {
-  std::istringstream info(run("xwininfo -id " + window));
-  Geometry g;
-  for (std::string line; std::getline(info, line);) {
-    if (auto at = line.find("Width: "); at != std::string::npos) g.width = std::stoi(line.substr(at + 7));
-    if (auto at = line.find("Height: "); at != std::string::npos) g.height = std::stoi(line.substr(at + 8));
-  }
-  return g;
-}
-
-// The visible windows of one process.
-std::vector<std::string> windows_of(pid_t pid) {
-  std::string out;
-  try {
-    out = run("xdotool search --onlyvisible --pid " + std::to_string(pid));
-  } catch (const std::exception&) {
-    return {};  // xdotool fails when it finds none
-  }
-  std::vector<std::string> ids;
-  std::istringstream lines(out);
-  for (std::string id; lines >> id;) ids.push_back(id);
-  return ids;
-}
 
 TEST(ProductWindow, OneWindowAsConfiguredFromAFolderWithOnlyTheBinary) {
   window_test::require_window_manager();
@@ -60,7 +34,7 @@ TEST(ProductWindow, OneWindowAsConfiguredFromAFolderWithOnlyTheBinary) {
   const std::string window = found.front();
   EXPECT_EQ(run("xprop -id " + window + " _NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Zizivido Browser\"\n");
 
-  Geometry opened = geometry(window);
+  window_test::Geometry opened = geometry(window);
   EXPECT_EQ(opened.width, 1400);
   EXPECT_EQ(opened.height, 900);
   std::string hints = run("xprop -id " + window + " WM_NORMAL_HINTS");
@@ -79,7 +53,7 @@ TEST(ProductWindow, OneWindowAsConfiguredFromAFolderWithOnlyTheBinary) {
 
   run("xdotool windowsize " + window + " 600 400");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Geometry shrunk = geometry(window);
+  window_test::Geometry shrunk = geometry(window);
   EXPECT_EQ(shrunk.width, 1024);
   EXPECT_EQ(shrunk.height, 768);
 

@@ -1,7 +1,8 @@
 // Test tool, never shipped: the real shell (window, asset scheme, bridge, capability,
 // events) with a few test commands, driven by JSON lines on standard input:
 //   {"id":N,"cmd":"eval","args":{"window":"main","script":"return await ..."}}
-//       runs an async function body in the window's page; answers its JSON value
+//       runs an async function body in the window's page once it has loaded (any window,
+//       also one the program opened itself); answers its JSON value
 //   {"id":N,"cmd":"open_window","args":{"label":"auth-login","url":"http://..."}}
 //   {"id":N,"cmd":"window_xid","args":{"window":"main"}}
 //   {"id":N,"cmd":"answer_file_dialog","args":{"path":"/x/y"}}  picks `path` in the open file dialog
@@ -87,8 +88,27 @@ class Driver {
 
   void watch(shell::Window& window) {
     loaded_[window.label()] = false;
+    watched_[window.label()] = window.view();
     g_signal_connect(window.view(), "load-changed", G_CALLBACK(on_load_changed), this);
     g_object_set_data_full(G_OBJECT(window.view()), "zz-label", g_strdup(window.label().c_str()), g_free);
+    g_signal_connect(window.view(), "destroy", G_CALLBACK(on_view_destroyed), this);
+  }
+
+  bool watching(shell::Window& window) {
+    auto it = watched_.find(window.label());
+    return it != watched_.end() && it->second == window.view();
+  }
+
+  // A closed window's waiting scripts get an answer, and its label is free for a new window.
+  static void on_view_destroyed(WebKitWebView* view, gpointer self) {
+    auto* driver = static_cast<Driver*>(self);
+    std::string label = static_cast<const char*>(g_object_get_data(G_OBJECT(view), "zz-label"));
+    if (driver->watched_[label] != view) return;
+    driver->watched_.erase(label);
+    driver->loaded_.erase(label);
+    auto waiting = std::move(driver->waiting_[label]);
+    driver->waiting_.erase(label);
+    for (auto& task : waiting) answer_err(task.id, "window " + label + " was closed");
   }
 
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
@@ -147,6 +167,10 @@ class Driver {
     }
     shell::Window* window = shell_.window(label);
     if (!window) return answer_err(id, "no window " + label);
+    if (!watching(*window)) {  // one the program opened itself (the sign-in window)
+      watch(*window);
+      loaded_[label] = !webkit_web_view_is_loading(window->view());
+    }
     if (cmd == "eval") {
       std::string script = args.value("script", std::string());
       when_loaded(label, {id, [this, id, label, script] { eval(id, label, script); }});
@@ -272,6 +296,7 @@ class Driver {
   shell::Shell& shell_;
   std::string input_;
   std::map<std::string, bool> loaded_;
+  std::map<std::string, WebKitWebView*> watched_;
   std::map<std::string, std::deque<Pending>> waiting_;
 };
 

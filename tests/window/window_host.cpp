@@ -106,6 +106,39 @@ std::pair<int, int> screen_origin(const std::string& xid) {
   return {x, y};
 }
 
+Geometry geometry(const std::string& xid) {
+  std::istringstream info(run("xwininfo -id " + xid));
+  Geometry g;
+  for (std::string line; std::getline(info, line);) {
+    if (auto at = line.find("Width: "); at != std::string::npos) g.width = std::stoi(line.substr(at + 7));
+    if (auto at = line.find("Height: "); at != std::string::npos) g.height = std::stoi(line.substr(at + 8));
+  }
+  return g;
+}
+
+std::vector<std::string> windows_of(pid_t pid, const std::string& title) {
+  std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid);
+  if (!title.empty()) command += " --name '" + title + "'";  // titles of the tests' own choosing
+  std::string out;
+  try {
+    out = run(command + " 2>/dev/null");
+  } catch (const std::exception&) {
+    return {};  // xdotool fails when it finds none
+  }
+  std::vector<std::string> ids;
+  std::istringstream lines(out);
+  for (std::string id; lines >> id;) ids.push_back(id);
+  return ids;
+}
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  for (auto deadline = std::chrono::steady_clock::now() + limit;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 std::string run(const std::string& command_line) {
   FILE* pipe = popen(command_line.c_str(), "r");
   if (!pipe) throw std::runtime_error("cannot run " + command_line);

@@ -3,7 +3,11 @@
 // tools that look at their windows. One test thread uses an instance.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +83,16 @@ std::filesystem::path register_url_catcher(const std::filesystem::path& user_dir
 std::vector<std::string> wait_lines(const std::filesystem::path& file, std::size_t count);
 // Absolute screen position of an X window.
 std::pair<int, int> screen_origin(const std::string& xid);
+struct Geometry {
+  int width = 0, height = 0;
+};
+// Inner size of an X window.
+Geometry geometry(const std::string& xid);
+// The visible windows of process `pid`, those whose title matches the regular expression
+// `title` when it is given.
+std::vector<std::string> windows_of(pid_t pid, const std::string& title = "");
+// Asks `done` every 100 ms until it holds or `limit` has passed; whether it held.
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 // Standard output of a shell command line (which must succeed).
 std::string run(const std::string& command_line);

@@ -16,8 +16,11 @@ export function AppRoot() {
   const currentView = useAppStore((state) => state.currentView);
   const setUser = useAppStore((state) => state.setUser);
   const setTenant = useAppStore((state) => state.setTenant);
+  const storeUser = useAppStore((state) => state.user);
+  const storeTenant = useAppStore((state) => state.tenant);
 
-  // Before painting, so the frame never shows the placeholder name of an absent user.
+  // Before painting; the frame waits for them (below), so that it never shows the
+  // placeholder names of an absent user or tenant.
   useLayoutEffect(() => {
     if (auth.user) setUser(auth.user);
   }, [auth.user, setUser]);
@@ -27,6 +30,9 @@ export function AppRoot() {
 
   if (auth.isLoading) return <LoadingView />;
   if (!auth.isAuthenticated) return <LoginScreen />;
+  // A frame built before the store holds the session's user would read the store's empty
+  // fields; the copies above arrive in the same commit, so this view is never painted.
+  if (!storeUser || (auth.tenant && !storeTenant)) return <LoadingView />;
 
   const Page = pageForView(currentView);
   return (

@@ -74,6 +74,27 @@ describe("sign-in", () => {
     expect(useAppStore.getState().tenant).toEqual(TENANT);
   });
 
+  it("never puts the placeholder names of an absent user into the frame, not even for a moment", async () => {
+    const login = deferred<typeof SESSION>();
+    startApp({ auth_login: () => login.promise });
+    await settle();
+    const shown: string[] = [];
+    const observer = new MutationObserver((records) => {
+      for (const record of records) {
+        if (record.oldValue) shown.push(record.oldValue);
+        for (const node of [...record.addedNodes, ...record.removedNodes]) shown.push(node.textContent ?? "");
+      }
+    });
+    observer.observe(document.body, { subtree: true, childList: true, characterData: true, characterDataOldValue: true });
+
+    fireEvent.click(signInButton());
+    login.resolve(SESSION);
+    await settle();
+    observer.disconnect();
+    expect(screen.getByText("ML")).toBeInTheDocument();
+    expect(shown.filter((text) => /\bDU\b|Demo User|Demo Company/.test(text))).toEqual([]);
+  });
+
   it.each([
     "Login cancelled — window was closed",
     "Login window already open",

@@ -1,0 +1,49 @@
+// The program in the shell test host against the local services, set up as the demo does:
+// fresh application and court-record databases on the test cluster and a client of its own
+// at the local identity provider; with the sign-in window as the window system shows it.
+// A test fails when the display, its window manager or a service is missing.
+// One test thread uses an instance.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/idp_peer.hpp"
+#include "support/startup_databases.hpp"
+#include "window/window_host.hpp"
+
+namespace window_test {
+
+inline constexpr const char* kSignInTitle = "Sign in to Zizivido";
+// The title of the provider's page while it holds a sign-in (tests/peers/idp.js).
+inline constexpr const char* kHeldPageTitle = "Test provider sign-in";
+
+class ProgramWithServices : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Starts the program; the court-record database gets `generated_leads` generated leads.
+  void start(int generated_leads = 0);
+  // The identity of the next sign-in: Jane Doe, a viewer with her own organization.
+  void queue_jane();
+  // The next sign-in stops at the provider's page until its form is sent.
+  void hold_next_sign_in() { idp.control("hold"); }
+
+  // The visible windows titled as the sign-in window.
+  std::vector<std::string> sign_in_windows();
+  // The sign-in window's X id once it is visible ("" when none shows within 30 s).
+  std::string sign_in_window();
+  // Whether the sign-in window has gone within 30 s.
+  bool sign_in_window_gone();
+  // Whether the sign-in window shows the provider's held page within 30 s.
+  bool shows_held_page();
+
+  testing_support::StartupDatabases databases;
+  testing_support::IdpPeer idp{testing_support::IdpPeer::unique_client_id()};
+  std::unique_ptr<WindowHost> host;
+};
+
+}  // namespace window_test
