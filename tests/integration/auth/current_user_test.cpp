@@ -12,19 +12,15 @@
 #include "gender/gender_database.hpp"
 #include "support/fresh_app_database.hpp"
 #include "support/temp_folder.hpp"
+#include "support/test_session.hpp"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-void sign_in(std::string subject) {
-  auth::AuthSession session;
-  session.user.sub = std::move(subject);
-  session.expires_at = 1;  // long past: only the session query and the refresh look at it
-  *auth::CURRENT_SESSION.lock() = std::move(session);
-}
+void sign_in(std::string subject) { test_support::set_session_subject(std::move(subject)); }
 
-void sign_out() { auth::CURRENT_SESSION.lock()->reset(); }
+void sign_out() { test_support::set_session_subject(std::nullopt); }
 
 class CurrentUser : public ::testing::Test {
  protected:

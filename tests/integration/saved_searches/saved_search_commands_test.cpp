@@ -8,6 +8,7 @@
 #include "keystore/simple_keystore.hpp"
 #include "saved_searches/commands.hpp"
 #include "support/fresh_app_database.hpp"
+#include "support/test_session.hpp"
 #include "support/temp_folder.hpp"
 #include "support/webhook_receiver.hpp"
 #include "webhooks/store.hpp"
@@ -45,13 +46,7 @@ class SavedSearchCommands : public ::testing::Test {
   }
   void TearDown() override { sign_in(std::nullopt); }
 
-  void sign_in(std::optional<std::string> sub) {
-    auto session = auth::CURRENT_SESSION.lock();
-    if (!sub) return session->reset();
-    auth::AuthSession s;
-    s.user.sub = *sub;
-    *session = s;
-  }
+  void sign_in(std::optional<std::string> sub) { test_support::set_session_subject(std::move(sub)); }
   app::CommandResult call(Handler handler, Json args = Json::object()) {
     return handler(app::Args(std::move(args)), context);
   }

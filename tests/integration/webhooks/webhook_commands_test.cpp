@@ -10,6 +10,7 @@
 #include "auth/current_session.hpp"
 #include "crypto/master_key.hpp"
 #include "support/fresh_app_database.hpp"
+#include "support/test_session.hpp"
 #include "support/webhook_receiver.hpp"
 #include "webhooks/commands.hpp"
 
@@ -34,13 +35,7 @@ class WebhookCommands : public ::testing::Test {
   }
   void TearDown() override { sign_in(std::nullopt); }
 
-  void sign_in(std::optional<std::string> sub) {
-    auto session = auth::CURRENT_SESSION.lock();
-    if (!sub) return session->reset();
-    auth::AuthSession s;
-    s.user.sub = *sub;
-    *session = s;
-  }
+  void sign_in(std::optional<std::string> sub) { test_support::set_session_subject(std::move(sub)); }
 
   app::CommandResult call(app::CommandResult (*handler)(const app::Args&, app::CommandContext&), Json args) {
     return handler(app::Args(std::move(args)), context);
