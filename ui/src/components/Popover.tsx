@@ -2,9 +2,10 @@
 // below), as wide as that element. It closes on Escape and on a press outside both. Positioned fixed so that a scrolling, clipping
 // panel cannot cut it off.
 
-import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from "react";
+import { useLayoutEffect, useState, type ReactNode, type RefObject } from "react";
 import { cn } from "../lib/cn";
 import { anchorBox } from "./anchor";
+import { useDismiss } from "./useDismiss";
 
 export function Popover({
   anchor,
@@ -19,7 +20,7 @@ export function Popover({
   className?: string;
   children: ReactNode;
 }) {
-  const panel = useRef<HTMLDivElement>(null);
+  const panel = useDismiss<HTMLDivElement>(anchor, onClose);
   const [box] = useState(() => (anchor.current ? anchorBox(anchor.current) : null));
   const [above, setAbove] = useState(false);
 
@@ -27,23 +28,6 @@ export function Popover({
     const height = panel.current?.offsetHeight ?? 0;
     if (box && box.bottom + 4 + height > window.innerHeight && box.top - 4 - height >= 0) setAbove(true);
   }, [box]);
-
-  useEffect(() => {
-    const onPress = (event: MouseEvent) => {
-      const target = event.target as Node;
-      if (panel.current?.contains(target) || anchor.current?.contains(target)) return;
-      onClose();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") onClose();
-    };
-    document.addEventListener("mousedown", onPress);
-    document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("mousedown", onPress);
-      document.removeEventListener("keydown", onKey);
-    };
-  }, [anchor, onClose]);
 
   return (
     <div

@@ -5,8 +5,6 @@
 import {
   createContext,
   useContext,
-  useEffect,
-  useRef,
   useState,
   type ReactNode,
   type RefObject,
@@ -14,6 +12,7 @@ import {
 import { Check, ChevronRight, Circle, type LucideIcon } from "lucide-react";
 import { cn } from "../../lib/cn";
 import { anchorBox } from "../anchor";
+import { useDismiss } from "../useDismiss";
 
 const CloseMenu = createContext<() => void>(() => {});
 
@@ -34,25 +33,8 @@ export function Menu({
   label: string;
   children: ReactNode;
 }) {
-  const panel = useRef<HTMLDivElement>(null);
+  const panel = useDismiss<HTMLDivElement>(anchor, onClose);
   const [box] = useState(() => (anchor.current ? anchorBox(anchor.current) : null));
-
-  useEffect(() => {
-    const onPress = (event: MouseEvent) => {
-      const target = event.target as Node;
-      if (panel.current?.contains(target) || anchor.current?.contains(target)) return;
-      onClose();
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") onClose();
-    };
-    document.addEventListener("mousedown", onPress);
-    document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("mousedown", onPress);
-      document.removeEventListener("keydown", onKey);
-    };
-  }, [anchor, onClose]);
 
   return (
     <CloseMenu.Provider value={onClose}>

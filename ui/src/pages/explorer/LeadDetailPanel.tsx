@@ -71,22 +71,32 @@ function IconLine({ icon: Icon, children }: { icon: LucideIcon; children: ReactN
   );
 }
 
+function LinkLine({ icon, href, children }: { icon: LucideIcon; href: string; children: ReactNode }) {
+  return (
+    <IconLine icon={icon}>
+      <a href={href} className="text-blue-600 hover:underline dark:text-blue-400">
+        {children}
+      </a>
+    </IconLine>
+  );
+}
+
+function PhoneLine({ phone }: { phone: string }) {
+  return (
+    <LinkLine icon={Phone} href={`tel:${phone}`}>
+      {phone}
+    </LinkLine>
+  );
+}
+
 function ContactLinks({ phone, email }: { phone?: string | null; email?: string | null }) {
   return (
     <>
-      {phone && (
-        <IconLine icon={Phone}>
-          <a href={`tel:${phone}`} className="text-blue-600 hover:underline dark:text-blue-400">
-            {phone}
-          </a>
-        </IconLine>
-      )}
+      {phone && <PhoneLine phone={phone} />}
       {email && (
-        <IconLine icon={Mail}>
-          <a href={`mailto:${email}`} className="text-blue-600 hover:underline dark:text-blue-400">
-            {email}
-          </a>
-        </IconLine>
+        <LinkLine icon={Mail} href={`mailto:${email}`}>
+          {email}
+        </LinkLine>
       )}
     </>
   );
@@ -98,14 +108,17 @@ function AttorneyCard({ title, name, firm, phone }: { title: string; name?: stri
     <Card title={title} icon={Briefcase}>
       {name && <DetailRow label="Name" value={name} />}
       {firm && <IconLine icon={Building2}>{firm}</IconLine>}
-      {phone && (
-        <IconLine icon={Phone}>
-          <a href={`tel:${phone}`} className="text-blue-600 hover:underline dark:text-blue-400">
-            {phone}
-          </a>
-        </IconLine>
-      )}
+      {phone && <PhoneLine phone={phone} />}
     </Card>
+  );
+}
+
+function OpenUrlButton({ url, children }: { url: string; children: ReactNode }) {
+  return (
+    <Button variant="outline" className="flex-1 px-3 py-1.5" onClick={() => void openUrl(url)}>
+      <ExternalLink className="h-4 w-4" aria-hidden />
+      {children}
+    </Button>
   );
 }
 
@@ -129,17 +142,9 @@ function InfoTab({ lead }: { lead: Lead }) {
         {lead.arresting_agency && <IconLine icon={Shield}>{lead.arresting_agency}</IconLine>}
         {(lead.docket_sheet_url || (lead.court_summary_url && criminalLike)) && (
           <div className="mt-3 flex gap-2">
-            {lead.docket_sheet_url && (
-              <Button variant="outline" className="flex-1 px-3 py-1.5" onClick={() => void openUrl(lead.docket_sheet_url!)}>
-                <ExternalLink className="h-4 w-4" aria-hidden />
-                Docket Sheet
-              </Button>
-            )}
+            {lead.docket_sheet_url && <OpenUrlButton url={lead.docket_sheet_url}>Docket Sheet</OpenUrlButton>}
             {lead.court_summary_url && criminalLike && (
-              <Button variant="outline" className="flex-1 px-3 py-1.5" onClick={() => void openUrl(lead.court_summary_url!)}>
-                <ExternalLink className="h-4 w-4" aria-hidden />
-                Court Summary
-              </Button>
+              <OpenUrlButton url={lead.court_summary_url}>Court Summary</OpenUrlButton>
             )}
           </div>
         )}
@@ -205,6 +210,23 @@ function EmptyText({ children }: { children: ReactNode }) {
   return <p className="py-8 text-center text-sm text-muted-foreground">{children}</p>;
 }
 
+/** A fetched list: placeholders while it loads, a line when it is empty, else its entries. */
+function FetchedList<T>({
+  query,
+  placeholders,
+  emptyText,
+  renderEntry,
+}: {
+  query: { isLoading: boolean; data?: readonly T[] };
+  placeholders: number;
+  emptyText: string;
+  renderEntry: (entry: T, index: number) => ReactNode;
+}) {
+  if (query.isLoading) return <Placeholders count={placeholders} />;
+  if (!query.data?.length) return <EmptyText>{emptyText}</EmptyText>;
+  return <div className="flex flex-col gap-2">{query.data.map(renderEntry)}</div>;
+}
+
 /** " (n)" once a list has loaded and is not empty. */
 function countSuffix(list: readonly unknown[] | undefined): string {
   return list && list.length > 0 ? ` (${list.length})` : "";
@@ -252,78 +274,72 @@ export function LeadDetailPanel({ lead, onClose }: { lead: Lead; onClose: () => 
       </div>
       <div role="tabpanel" className="flex-1 overflow-y-auto p-4">
         {shownTab === "info" && <InfoTab lead={lead} />}
-        {shownTab === "charges" &&
-          (charges.isLoading ? (
-            <Placeholders count={3} />
-          ) : !charges.data?.length ? (
-            <EmptyText>No charges found</EmptyText>
-          ) : (
-            <div className="flex flex-col gap-2">
-              {charges.data.map((charge, index) => (
-                <div
-                  key={charge.id ?? index}
-                  className={cn(
-                    "rounded-lg border p-3 text-sm",
-                    charge.is_lead_charge ? "border-blue-300 bg-blue-50 dark:border-blue-800 dark:bg-blue-950/30" : "border-border",
-                  )}
-                >
-                  <div className="flex items-start justify-between gap-2">
-                    <span className="font-medium">{charge.description}</span>
-                    {charge.grade && (
-                      <span className={cn("rounded px-1.5 py-0.5 text-xs font-semibold", chargeGradeClass(charge.grade))}>
-                        {charge.grade}
-                      </span>
-                    )}
-                  </div>
-                  {charge.statute && <p className="mt-1 text-xs text-muted-foreground">{charge.statute}</p>}
-                  {charge.disposition && (
-                    <p className="mt-1 text-xs">
-                      {charge.disposition}
-                      {charge.disposition_date && ` (${formatDate(charge.disposition_date)})`}
-                    </p>
+        {shownTab === "charges" && (
+          <FetchedList
+            query={charges}
+            placeholders={3}
+            emptyText="No charges found"
+            renderEntry={(charge, index) => (
+              <div
+                key={charge.id ?? index}
+                className={cn(
+                  "rounded-lg border p-3 text-sm",
+                  charge.is_lead_charge ? "border-blue-300 bg-blue-50 dark:border-blue-800 dark:bg-blue-950/30" : "border-border",
+                )}
+              >
+                <div className="flex items-start justify-between gap-2">
+                  <span className="font-medium">{charge.description}</span>
+                  {charge.grade && (
+                    <span className={cn("rounded px-1.5 py-0.5 text-xs font-semibold", chargeGradeClass(charge.grade))}>
+                      {charge.grade}
+                    </span>
                   )}
                 </div>
-              ))}
-            </div>
-          ))}
-        {shownTab === "events" &&
-          (events.isLoading ? (
-            <Placeholders count={3} />
-          ) : !events.data?.length ? (
-            <EmptyText>No events found</EmptyText>
-          ) : (
-            <div className="flex flex-col gap-2">
-              {events.data.map((event, index) => (
-                <div key={event.id ?? index} className="rounded-lg border border-border p-3 text-sm">
-                  <div className="flex justify-between gap-2">
-                    <span className="font-medium">{event.event_type}</span>
-                    <span className="text-muted-foreground">{formatDate(event.event_date)}</span>
-                  </div>
-                  {event.event_time && <p className="mt-1 text-xs text-muted-foreground">{event.event_time}</p>}
-                  {event.location && <p className="mt-1 text-xs text-muted-foreground">{event.location}</p>}
+                {charge.statute && <p className="mt-1 text-xs text-muted-foreground">{charge.statute}</p>}
+                {charge.disposition && (
+                  <p className="mt-1 text-xs">
+                    {charge.disposition}
+                    {charge.disposition_date && ` (${formatDate(charge.disposition_date)})`}
+                  </p>
+                )}
+              </div>
+            )}
+          />
+        )}
+        {shownTab === "events" && (
+          <FetchedList
+            query={events}
+            placeholders={3}
+            emptyText="No events found"
+            renderEntry={(event, index) => (
+              <div key={event.id ?? index} className="rounded-lg border border-border p-3 text-sm">
+                <div className="flex justify-between gap-2">
+                  <span className="font-medium">{event.event_type}</span>
+                  <span className="text-muted-foreground">{formatDate(event.event_date)}</span>
                 </div>
-              ))}
-            </div>
-          ))}
-        {shownTab === "docket" &&
-          (docket.isLoading ? (
-            <Placeholders count={5} />
-          ) : !docket.data?.length ? (
-            <EmptyText>No docket entries found</EmptyText>
-          ) : (
-            <div className="flex flex-col gap-2">
-              {docket.data.map((entry, index) => (
-                <div key={entry.id ?? index} className="rounded-lg border border-border p-3 text-sm">
-                  <div className="flex justify-between gap-2">
-                    <span className="font-medium">{formatDate(entry.filed_date)}</span>
-                    {entry.filer && <span className="text-muted-foreground">{entry.filer}</span>}
-                  </div>
-                  {entry.entry_text && <p className="mt-1">{entry.entry_text}</p>}
-                  {entry.applies_to && <p className="mt-1 text-xs text-muted-foreground">Applies to: {entry.applies_to}</p>}
+                {event.event_time && <p className="mt-1 text-xs text-muted-foreground">{event.event_time}</p>}
+                {event.location && <p className="mt-1 text-xs text-muted-foreground">{event.location}</p>}
+              </div>
+            )}
+          />
+        )}
+        {shownTab === "docket" && (
+          <FetchedList
+            query={docket}
+            placeholders={5}
+            emptyText="No docket entries found"
+            renderEntry={(entry, index) => (
+              <div key={entry.id ?? index} className="rounded-lg border border-border p-3 text-sm">
+                <div className="flex justify-between gap-2">
+                  <span className="font-medium">{formatDate(entry.filed_date)}</span>
+                  {entry.filer && <span className="text-muted-foreground">{entry.filer}</span>}
                 </div>
-              ))}
-            </div>
-          ))}
+                {entry.entry_text && <p className="mt-1">{entry.entry_text}</p>}
+                {entry.applies_to && <p className="mt-1 text-xs text-muted-foreground">Applies to: {entry.applies_to}</p>}
+              </div>
+            )}
+          />
+        )}
       </div>
     </aside>
   );
