@@ -3,32 +3,15 @@
 // signed-in frame shows the user, and the account menu's "Log out" brings the sign-in screen
 // back. Screenshots go to $ZZ_SCREENSHOT_DIR, else to a kept folder that the test prints.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <iostream>
-#include <utility>
-#include <thread>
 
 #include "window/program_with_services.hpp"
 
 namespace {
 
 using Json = window_test::PageJson;
-namespace fs = std::filesystem;
 using window_test::invoke;
-using window_test::quoted;
 using window_test::run;
 using window_test::wait_until;
-
-fs::path screenshot_dir() {
-  if (const char* dir = std::getenv("ZZ_SCREENSHOT_DIR"); dir && *dir) {
-    fs::create_directories(dir);
-    return dir;
-  }
-  std::string pattern = (fs::temp_directory_path() / "zz-screens-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
 
 // What the main page shows, read from its document.
 const std::string kScreen = R"(
@@ -47,47 +30,11 @@ class InterfaceSignIn : public window_test::ProgramWithServices {
     return wait_until([&] { return shows(last = screen()); });
   }
 
-  // Presses, with the pointer, the element that `find` (a script's expression) gives.
-  void press(const std::string& find) {
-    Json at = host->eval("const e = " + find + R"(;
-if (!e) return null;
-const r = e.getBoundingClientRect();
-return { x: Math.round((r.left + r.width / 2) * devicePixelRatio), y: Math.round((r.top + r.height / 2) * devicePixelRatio) };)");
-    ASSERT_TRUE(at.is_object()) << "nothing to press: " << find;
-    auto [x, y] = window_test::screen_origin(main);
-    run("xdotool windowactivate --sync " + main + " >/dev/null 2>&1 || true");
-    run("xdotool mousemove --sync " + std::to_string(x + at["x"].get<int>()) + " " +
-        std::to_string(y + at["y"].get<int>()) + " click 1");
-  }
-  void press_button(const std::string& text) {
-    press("[...document.querySelectorAll('button,[role=menuitem]')].find((b) => b.textContent.trim() === " +
-          quoted(text) + ")");
-  }
-
-  // Writes the main window's picture to `name` in the screenshot folder once it shows what
-  // the page holds: drawing lags the document (more so on a busy machine), so the picture is
-  // taken after the page has drawn two frames and once two grabs in a row agree.
-  void screenshot(const std::string& name) {
-    host->eval("await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))); return true;");
-    const fs::path file = shots / name;
-    const std::string grab = "import -window " + main + " " + file.string() + " && identify -format %# " + file.string();
-    std::string previous = run(grab);
-    EXPECT_TRUE(wait_until([&] {
-      std::string now = run(grab);
-      return std::exchange(previous, now) == now;
-    })) << "the window's picture does not settle";
-    std::cout << "[screenshot] " << file.string() << std::endl;
-    EXPECT_GT(std::stoi(run("identify -format %k " + file.string())), 8) << file;
-  }
-
-  std::string main;
-  fs::path shots = screenshot_dir();
   Json last;
 };
 
 TEST_F(InterfaceSignIn, SignsInThroughTheRealWindowShowsTheUserAndSignsOut) {
   start(500);
-  main = std::to_string(host->call("window_xid", {{"window", "main"}})["ok"].get<std::uint64_t>());
   ASSERT_TRUE(wait_screen([](const Json& s) { return s["signIn"] == true; })) << last.dump();
   EXPECT_EQ(last["sidebar"], nullptr);
 

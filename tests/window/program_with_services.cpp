@@ -1,8 +1,30 @@
 #include "window/program_with_services.hpp"
 
+#include <stdlib.h>
+
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
 #include "support/court_records.hpp"
 
 namespace window_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path screenshot_dir() {
+  if (const char* dir = std::getenv("ZZ_SCREENSHOT_DIR"); dir && *dir) {
+    fs::create_directories(dir);
+    return dir;
+  }
+  std::string pattern = (fs::temp_directory_path() / "zz-screens-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+}  // namespace
 
 void ProgramWithServices::SetUp() {
   require_window_manager();
@@ -15,6 +37,7 @@ void ProgramWithServices::start(int generated_leads) {
   options.env = databases.harness_options().env;
   options.env.push_back({"AUTH0_CLIENT_ID", idp.client_id()});
   host = std::make_unique<WindowHost>(options);
+  main_ = std::to_string(host->call("window_xid", {{"window", "main"}})["ok"].get<std::uint64_t>());
 }
 
 void ProgramWithServices::queue_jane() {
@@ -42,6 +65,46 @@ std::string ProgramWithServices::sign_in_window() {
 
 bool ProgramWithServices::sign_in_window_gone() {
   return wait_until([&] { return sign_in_windows().empty(); });
+}
+
+void ProgramWithServices::press(const std::string& find) {
+  PageJson at = host->eval("const e = " + find + R"(;
+if (!e) return null;
+e.scrollIntoView({ block: "nearest", inline: "nearest" });
+const r = e.getBoundingClientRect();
+return { x: Math.round((r.left + r.width / 2) * devicePixelRatio), y: Math.round((r.top + r.height / 2) * devicePixelRatio) };)");
+  ASSERT_TRUE(at.is_object()) << "nothing to press: " << find;
+  auto [x, y] = screen_origin(main_);
+  run("xdotool windowactivate --sync " + main_ + " >/dev/null 2>&1 || true");
+  run("xdotool mousemove --sync " + std::to_string(x + at["x"].get<int>()) + " " +
+      std::to_string(y + at["y"].get<int>()) + " click 1");
+}
+
+void ProgramWithServices::press_button(const std::string& text) {
+  press("[...document.querySelectorAll('button,[role=menuitem]')].find((b) => b.textContent.trim() === " + quoted(text) +
+        ")");
+}
+
+void ProgramWithServices::type_text(const std::string& text) {
+  ASSERT_EQ(text.find('\''), std::string::npos) << "no quotes in typed text: " << text;
+  run("xdotool windowactivate --sync " + main_ + " >/dev/null 2>&1 || true");
+  run("xdotool type --delay 40 -- '" + text + "'");
+}
+
+// Drawing lags the document (more so on a busy machine), so the picture is taken after the
+// page has drawn two frames and once two grabs in a row agree.
+void ProgramWithServices::screenshot(const std::string& name) {
+  if (shots_.empty()) shots_ = screenshot_dir();
+  host->eval("await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))); return true;");
+  const fs::path file = shots_ / name;
+  const std::string grab = "import -window " + main_ + " " + file.string() + " && identify -format %# " + file.string();
+  std::string previous = run(grab);
+  EXPECT_TRUE(wait_until([&] {
+    std::string now = run(grab);
+    return std::exchange(previous, now) == now;
+  })) << "the window's picture does not settle";
+  std::cout << "[screenshot] " << file.string() << std::endl;
+  EXPECT_GT(std::stoi(run("identify -format %k " + file.string())), 8) << file;
 }
 
 bool ProgramWithServices::shows_held_page() {

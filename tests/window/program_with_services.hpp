@@ -1,12 +1,15 @@
 // The program in the shell test host against the local services, set up as the demo does:
 // fresh application and court-record databases on the test cluster and a client of its own
 // at the local identity provider; with the sign-in window as the window system shows it.
+// Pages are worked as a user does: the pointer presses what a script finds in the page, and
+// pictures of the window go to $ZZ_SCREENSHOT_DIR, else to a kept folder that a test prints.
 // A test fails when the display, its window manager or a service is missing.
 // One test thread uses an instance.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@ class ProgramWithServices : public ::testing::Test {
 
   // Starts the program; the court-record database gets `generated_leads` generated leads.
   void start(int generated_leads = 0);
+  // The main window's X id, known once the program has started.
+  const std::string& main_window() const { return main_; }
   // The identity of the next sign-in: Jane Doe, a viewer with her own organization.
   void queue_jane();
   // The next sign-in stops at the provider's page until its form is sent.
@@ -41,9 +46,24 @@ class ProgramWithServices : public ::testing::Test {
   // Whether the sign-in window shows the provider's held page within 30 s.
   bool shows_held_page();
 
+  // Presses, with the pointer, the element that `find` (a script's expression) gives, scrolled
+  // into view first.
+  void press(const std::string& find);
+  // Presses the button or menu item whose text, trimmed, is `text`.
+  void press_button(const std::string& text);
+  // Types `text` on the keyboard into the main window's focused element.
+  void type_text(const std::string& text);
+  // Writes the main window's picture to `name` in the screenshot folder once the picture
+  // shows what the page holds.
+  void screenshot(const std::string& name);
+
   testing_support::StartupDatabases databases;
   testing_support::IdpPeer idp{testing_support::IdpPeer::unique_client_id()};
   std::unique_ptr<WindowHost> host;
+
+ private:
+  std::string main_;
+  std::filesystem::path shots_;
 };
 
 }  // namespace window_test

@@ -119,15 +119,19 @@ Geometry geometry(const std::string& xid) {
 std::vector<std::string> windows_of(pid_t pid, const std::string& title) {
   std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid);
   if (!title.empty()) command += " --name '" + title + "'";  // titles of the tests' own choosing
+  // xdotool fails, silently, when it finds none, and with an X error when a window of another
+  // program goes while it walks the tree (other tests run beside this one): that is asked again.
   std::string out;
-  try {
-    out = run(command + " 2>/dev/null");
-  } catch (const std::exception&) {
-    return {};  // xdotool fails when it finds none
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    out = run(command + " 2>&1 || true");
+    if (out.find("X Error") == std::string::npos) break;
   }
   std::vector<std::string> ids;
   std::istringstream lines(out);
-  for (std::string id; lines >> id;) ids.push_back(id);
+  for (std::string id; lines >> id;) {
+    if (id.find_first_not_of("0123456789") != std::string::npos) throw std::runtime_error(command + ": " + out);
+    ids.push_back(id);
+  }
   return ids;
 }
 
