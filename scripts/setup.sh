@@ -36,4 +36,4 @@ for dir in ui tests/peers; do
 done
 
 cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE="${ZZ_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "${ZZ_JOBS:-$(nproc)}"

@@ -27,4 +27,4 @@ export ZZ_TEST_SERVICES=1
 cd "$build_dir"
 # The window tests run real windows: a virtual display of their own with a window manager.
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  bash "$root/scripts/with-display.sh" ctest --output-on-failure -j "$(nproc)" "$@"
+  bash "$root/scripts/with-display.sh" ctest --output-on-failure -j "${ZZ_JOBS:-$(nproc)}" "$@"
