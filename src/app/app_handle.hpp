@@ -45,7 +45,8 @@ class AppHandle {
   }
   // Closes the window of that label, if there is one.
   virtual void close_window(std::string_view) {}
-  // Forgets the cookies and site data that outside pages left (a sign-out uses it).
+  // Forgets the cookies and site data that outside pages left (sign-out and a failed
+  // sign-in use it); off the window system's thread it returns once they are gone.
   virtual void clear_outside_data() {}
 };
 

@@ -111,7 +111,7 @@ std::expected<CallbackCode, AuthError> open_auth_window(app::AppHandle& handle, 
   const auto flow_error = [](std::string detail) {
     return std::unexpected(AuthError{AuthError::Kind::OAuthFlow, std::move(detail)});
   };
-  if (handle.has_window(kAuthWindowLabel)) return flow_error("Login window already open");
+  if (handle.has_window(kAuthWindowLabel)) return flow_error(std::string(kWindowAlreadyOpen));
 
   auto handover = std::make_shared<Handover>();
   auto slot = std::make_shared<SenderSlot>();
@@ -133,7 +133,7 @@ std::expected<CallbackCode, AuthError> open_auth_window(app::AppHandle& handle, 
   auto opened = handle.open_window({std::string(kAuthWindowLabel), std::string(kAuthWindowTitle), 500, 700,
                                     auth_url, std::move(hook)});
   if (!opened) {
-    if (opened.error().already_open) return flow_error("Login window already open");
+    if (opened.error().already_open) return flow_error(std::string(kWindowAlreadyOpen));
     return std::unexpected(
         AuthError{AuthError::Kind::CallbackServer, "Failed to open auth window: " + opened.error().text});
   }
@@ -142,8 +142,10 @@ std::expected<CallbackCode, AuthError> open_auth_window(app::AppHandle& handle, 
   bool dropped = false;
   Result result = handover->wait_or_dropped(dropped);
   if (dropped) return flow_error("Login cancelled — window was closed");
-  if (!result) return flow_error(std::move(result.error()));
+  // Closed after an error too: a window left on the provider's error page would refuse
+  // every later sign-in.
   handle.close_window(kAuthWindowLabel);
+  if (!result) return flow_error(std::move(result.error()));
   return std::move(*result);
 }
 

@@ -16,6 +16,7 @@ namespace auth {
 
 inline constexpr std::string_view kAuthWindowLabel = "auth-login";
 inline constexpr std::string_view kAuthWindowTitle = "Sign in to Zizivido";
+inline constexpr std::string_view kWindowAlreadyOpen = "Login window already open";
 
 struct CallbackCode {
   std::string code;
@@ -28,8 +29,8 @@ struct CallbackCode {
 std::expected<CallbackCode, std::string> read_callback(std::string_view url);
 
 // Opens the window on `auth_url` and waits, without a time limit, for the redirect to
-// `redirect_uri`. Closes the window after a code; after an error it stays open. Fails with
-// OAuthFlow ("Login window already open", "Invalid auth URL: ...", the provider's error,
+// `redirect_uri`, then closes the window whatever the redirect carried. Fails with
+// OAuthFlow (kWindowAlreadyOpen, "Invalid auth URL: ...", the provider's error,
 // "Login cancelled — window was closed") or CallbackServer ("Failed to open auth window: ...").
 std::expected<CallbackCode, AuthError> open_auth_window(app::AppHandle& handle, const std::string& auth_url,
                                                         const std::string& redirect_uri);

@@ -53,7 +53,7 @@ app::CommandResult session_query(const app::AppState& state, bool& stale) {
     prefix = "Failed to sync user: ";
   }
   auto provisioned = provision(*state.app_db, user, "member", false);
-  if (!provisioned) return std::unexpected(prefix + provisioned.error().text());
+  if (!provisioned) return std::unexpected(prefix + provisioned.error());
   return user_and_tenant(*provisioned);
 }
 
@@ -86,9 +86,10 @@ app::CommandResult auth_logout(const app::Args&, app::CommandContext& context) {
     taken = std::move(*session);
     session->reset();
   }
-  if (!taken) return Json(nullptr);
-  // The next sign-in on this desktop must ask again, not reuse the provider's cookies.
+  // The next sign-in on this desktop must ask again, not reuse the provider's cookies,
+  // even when no one was signed in (after a failed sign-in, say).
   if (context.handle) context.handle->clear_outside_data();
+  if (!taken) return Json(nullptr);
   context.state->auth_state->clear_session();
   return Json(nullptr);
 }

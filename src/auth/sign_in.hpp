@@ -24,12 +24,19 @@ std::string role_from(const std::vector<std::string>& roles);
 // True unless the metadata's "self_registered" is present and not exactly "true".
 bool self_registered_from(const std::map<std::string, std::string>& metadata);
 
+// The text a sign-in shows for a provisioning failure: "Record not found" as it is; a
+// database failure as a plain sentence, its detail (statement, constraint) going to the log.
+std::string provisioning_failure_text(const db::AppDbError& error);
+
 // Provisions `user`: a missing e-mail is passed as empty (the database stores its placeholder
-// for a new user) and missing names as "Unknown" and "User".
-std::expected<std::pair<models::User, models::Tenant>, db::AppDbError> provision(
+// for a new user) and missing names as "Unknown" and "User". Fails with
+// provisioning_failure_text().
+std::expected<std::pair<models::User, models::Tenant>, std::string> provision(
     const db::AppDatabase& db, const UserInfo& user, std::string_view role, bool self_registered);
 
-// Signs a user in and stores the session; the user and tenant, or the error text.
+// Signs a user in and stores the session; the user and tenant, or the error text. A sign-in
+// that fails (but for one refused because another's window is open) forgets the sign-in
+// window's cookies and site data.
 std::expected<std::pair<models::User, models::Tenant>, std::string> sign_in(app::AppHandle& handle, AuthState& auth,
                                                                             const db::AppDatabase& db);
 

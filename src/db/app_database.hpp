@@ -46,17 +46,21 @@ class AppDatabase {
 
   // Sign-in provisioning (app_db/sync.cpp).
 
-  // Stored for a new user whose identity token carries no e-mail address.
-  static constexpr std::string_view kPlaceholderEmail = "no-email@example.com";
+  // Stored for a user whose identity token carries no verified e-mail address: the prefix,
+  // the user's id and the domain, so that it never meets another user's address.
+  static constexpr std::string_view kPlaceholderEmailPrefix = "no-email+";
+  static constexpr std::string_view kPlaceholderEmailDomain = "@example.com";
+  static std::string placeholder_email(std::string_view user_id);
 
   // Turns the identity provider's view of a person into its user, current tenant,
   // membership and id mappings, and gives the user and tenant as read back afterwards.
   // Inputs are used as given (no trimming, no case folding). `email` is the token's e-mail
-  // address, or empty when the token has none: a known user then keeps its stored address,
-  // a new one gets kPlaceholderEmail. The names "Unknown" and "User" count as placeholders.
-  // `role` is the role derived from the token ("admin", "member" or "viewer"); an empty
-  // `org_id` counts as none. An open invitation for `email` is used only when
-  // `email_verified`.
+  // address, or empty when the token has none. Only an address with `email_verified` is
+  // stored or matched against invitations; without one a known user keeps its stored
+  // address and a new one gets placeholder_email(). A verified address that another user
+  // holds moves to the signing-in user, and the other user gets its placeholder. The names
+  // "Unknown" and "User" count as placeholders. `role` is the role derived from the token
+  // ("admin", "member" or "viewer"); an empty `org_id` counts as none.
   //
   // A known subject keeps its tenant and role: its e-mail is refreshed, placeholder names
   // are replaced by real ones, a tenant named "<..>'s Organization" (or unnamed) takes the

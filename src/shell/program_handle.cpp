@@ -1,7 +1,11 @@
 #include "shell/program_handle.hpp"
 
+#include <chrono>
 #include <future>
+#include <memory>
+#include <string>
 
+#include "core/console.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/extra_ca.hpp"
 #include "shell/main_queue.hpp"
@@ -36,6 +40,18 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }
 
 void drop_hook(gpointer data, GClosure*) { delete static_cast<app::NavigationHook*>(data); }
+
+constexpr auto kClearDataLimit = std::chrono::seconds(10);
+
+void on_data_cleared(GObject* manager, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::shared_ptr<std::promise<void>>> cleared(static_cast<std::shared_ptr<std::promise<void>>*>(data));
+  GError* error = nullptr;
+  if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, &error)) {
+    core::print_error_line(std::string("[shell] Clearing the sign-in window's data failed: ") + error->message);
+    g_error_free(error);
+  }
+  (*cleared)->set_value();
+}
 
 }  // namespace
 
@@ -83,10 +99,15 @@ void ProgramHandle::close_window(std::string_view label) {
 }
 
 void ProgramHandle::clear_outside_data() {
-  post_to_main([this] {
+  // Waited for off the main thread, so that a sign-in started next meets none of the data.
+  auto cleared = std::make_shared<std::promise<void>>();
+  auto done = cleared->get_future();
+  post_to_main([this, cleared] {
     WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(outside_context());
-    webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, nullptr, nullptr);
+    webkit_website_data_manager_clear(manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr, on_data_cleared,
+                                      new std::shared_ptr<std::promise<void>>(cleared));
   });
+  if (!on_main_thread()) done.wait_for(kClearDataLimit);
 }
 
 WebKitWebContext* ProgramHandle::outside_context() {

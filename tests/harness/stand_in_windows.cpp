@@ -25,15 +25,19 @@ std::expected<void, app::OpenWindowError> StandInWindows::open(app::OutsideWindo
 
 void StandInWindows::walk(std::string label, std::string url, std::shared_ptr<app::NavigationHook> hook) {
   testing_support::CookieJar cookies;
+  std::uint64_t generation = 0;
   {
     std::lock_guard lock(mutex_);
     cookies = cookies_;
+    generation = generation_;
   }
   testing_support::walk_redirects(http_, cookies, std::move(url), [&](const std::string& next) {
     // A window closed meanwhile navigates no further.
     return has(label) && (*hook)(next);
   });
   std::lock_guard lock(mutex_);
+  // Data cleared during the walk takes this walk's cookies with it, as a browser's would.
+  if (generation != generation_) return;
   for (auto& [name, value] : cookies) cookies_[name] = value;
 }
 
@@ -51,6 +55,7 @@ void StandInWindows::close(std::string_view label) {
 void StandInWindows::clear_data() {
   std::lock_guard lock(mutex_);
   cookies_.clear();
+  ++generation_;
 }
 
 }  // namespace harness

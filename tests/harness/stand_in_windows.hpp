@@ -5,6 +5,7 @@
 // are shared by all windows until cleared. Any thread may call every method.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,7 @@ class StandInWindows {
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<app::NavigationHook>, std::less<>> open_;
   testing_support::CookieJar cookies_;
+  std::uint64_t generation_ = 0;  // counts the clearings
 };
 
 }  // namespace harness

@@ -49,6 +49,7 @@ function clientState(clientId) {
       nextAuthorizeFailure: null, // 'deny' | 'tamper_state'
       nextTokenFailure: null, // 'token_400' | 'token_slow' | 'expired_id_token' | 'wrongly_signed_id_token'
       accessTokenTtl: 3600,
+      reuseSessions: false, // sign a browser with a provider session in again without asking
       requests: [],
     });
   }
@@ -176,12 +177,14 @@ provider.use(async (ctx, next) => {
 provider.use(async (ctx, next) => {
   const clientId = clientOf(ctx);
   const state = clientState(clientId ?? '');
-  const logged = { method: ctx.method, path: ctx.path };
+  // The names of the cookies the browser sent, so tests see whose provider session it carries.
+  const cookies = (ctx.get('Cookie') || '').split(';').map((c) => c.split('=')[0].trim()).filter(Boolean);
+  const logged = { method: ctx.method, path: ctx.path, cookies };
   // What tests check of a sign-in: the query of the authorization and the token request's fields in order.
   if (ctx.path === '/authorize') logged.query = { ...ctx.query };
   if (ctx.path === '/oauth/token' && typeof ctx.req.body === 'string') logged.form = [...new URLSearchParams(ctx.req.body)];
   state.requests.push(logged);
-  if (ctx.path === '/authorize' && ctx.method === 'GET') {
+  if (ctx.path === '/authorize' && ctx.method === 'GET' && !state.reuseSessions) {
     // Every sign-in goes through the scripted interaction, so a queued identity takes effect.
     ctx.query = { ...ctx.query, prompt: 'login' };
   }
@@ -284,6 +287,7 @@ async function control(req, res, url) {
       return reply(res, 200, { ok: true });
     case '/control/settings':
       if (body.access_token_ttl !== undefined) state.accessTokenTtl = body.access_token_ttl;
+      if (body.reuse_sessions !== undefined) state.reuseSessions = Boolean(body.reuse_sessions);
       return reply(res, 200, { ok: true });
     case '/control/reset':
       clients.delete(target);

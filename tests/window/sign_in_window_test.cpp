@@ -1,6 +1,7 @@
 // The real sign-in window of `auth_login` against the local identity provider: how the window
-// system shows it, that it closes itself after the provider's redirect, and the answers of a
-// second sign-in while it is open and of closing it by hand.
+// system shows it, that it closes itself after the provider's redirect (a refusal too), the
+// answers of a second sign-in while it is open and of closing it by hand, and that a failed
+// sign-in leaves the window's web data of no use to the next person.
 #include <gtest/gtest.h>
 
 #include "window/program_with_services.hpp"
@@ -82,6 +83,34 @@ TEST_F(SignInWindow, ClosingItByHandCancelsTheSignIn) {
   Json answer = sign_in_jane();
   ASSERT_TRUE(answer.contains("ok")) << answer.dump();
   EXPECT_EQ(answer["ok"]["user"]["first_name"], "Jane");
+}
+
+TEST_F(SignInWindow, ARefusedSignInClosesItsWindowAndLeavesNoProviderSession) {
+  start();
+  idp.control("fail", {{"next", "deny"}});
+  start_sign_in();
+  EXPECT_EQ(sign_in_answer(), Json({{"err", "OAuth flow failed: access_denied"}}));
+  EXPECT_TRUE(sign_in_window_gone());
+
+  // A provider that signs a browser it knows in again without asking: Ann's failed sign-in
+  // must not make the next one hers.
+  idp.control("settings", {{"reuse_sessions", true}});
+  idp.control("identity", {{"sub", "auth0|ann"}, {"email", "ann@example.com"}, {"metadata", core::Json::object()}});
+  idp.control("fail", {{"next", "token_400"}});
+  start_sign_in();
+  Json failed = sign_in_answer();
+  ASSERT_TRUE(failed.contains("err")) << failed.dump();
+  EXPECT_TRUE(failed["err"].get<std::string>().starts_with("Token exchange failed: ")) << failed.dump();
+  EXPECT_TRUE(sign_in_window_gone());
+
+  Json answer = sign_in_jane();
+  ASSERT_TRUE(answer.contains("ok")) << answer.dump();
+  EXPECT_EQ(answer["ok"]["user"]["email"], "jane@example.com");
+  core::Json last_authorize;
+  for (const auto& r : idp.control("requests"))
+    if (r["path"] == "/authorize") last_authorize = r;
+  EXPECT_EQ(last_authorize["cookies"], core::Json::array()) << last_authorize.dump();
+  EXPECT_EQ(idp.requests_to("/authorize"), 3);
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ constexpr std::string_view kUpdateUserWithNames =
     "UPDATE users SET email = COALESCE($1, email), first_name = $2, last_name = $3, updated_at = $4\n"
     "WHERE id = $5";
 constexpr std::string_view kUpdateUser = "UPDATE users SET email = COALESCE($1, email), updated_at = $2 WHERE id = $3";
+// Another user holding the address gets a placeholder of its own: $4 || id || $5.
+constexpr std::string_view kReleaseAddress =
+    "UPDATE users SET email = $4 || id || $5, updated_at = $2 WHERE email = $1 AND id <> $3";
 constexpr std::string_view kRenameTenant = "UPDATE tenants SET name = $1, updated_at = $2 WHERE id = $3";
 constexpr std::string_view kCountMembership = "SELECT COUNT(*) FROM user_tenants WHERE user_id = $1 AND tenant_id = $2";
 constexpr std::string_view kInsertMembership =
@@ -91,6 +94,19 @@ struct Provisioning {
   }
   static std::string local_id(Row& r) { return r.text(0); }
 
+  // The address the person is known by: only one the provider has verified.
+  std::optional<std::string> verified_address() const {
+    if (!email_verified || email.empty()) return std::nullopt;
+    return std::string(email);
+  }
+
+  // A verified address belongs to its owner: whoever else holds it (stored before it was
+  // verified, or through another identity) gives it up for a placeholder.
+  Result<PgResult> take_address(const std::string& address, std::string_view user_id) {
+    return exec(kReleaseAddress, {address, now, user_id, AppDatabase::kPlaceholderEmailPrefix,
+                                  AppDatabase::kPlaceholderEmailDomain});
+  }
+
   Result<UserAndTenant> run() {
     if (auto locked = exec(kLockSubject, {subject}); !locked) return std::unexpected(locked.error());
     auto known = one(kUserMapping, {subject}, local_id);
@@ -106,7 +122,11 @@ struct Provisioning {
     const auto& u0 = *stored;
     const bool stored_placeholders = !u0 || u0->first_name.empty() || u0->last_name.empty() ||
                                      u0->first_name == "Unknown" || u0->last_name == "User";
-    const Param new_email = email.empty() ? Param(std::optional<std::string>()) : Param(email);
+    const auto address = verified_address();
+    if (address) {
+      if (auto taken = take_address(*address, user_id); !taken) return std::unexpected(taken.error());
+    }
+    const Param new_email(address);
     auto updated = carries_names && stored_placeholders
                        ? exec(kUpdateUserWithNames, {new_email, first_name, last_name, now, user_id})
                        : exec(kUpdateUser, {new_email, now, user_id});
@@ -136,8 +156,9 @@ struct Provisioning {
 
   Result<UserAndTenant> new_user() {
     std::optional<models::Invitation> invitation;
-    if (email_verified && !email.empty()) {
-      auto found = one(kOpenInvitation, {email, now}, read_invitation);
+    const auto address = verified_address();
+    if (address) {
+      auto found = one(kOpenInvitation, {*address, now}, read_invitation);
       if (!found) return std::unexpected(found.error());
       invitation = std::move(*found);
     }
@@ -162,7 +183,10 @@ struct Provisioning {
 
     auto user_id = new_id();
     if (!user_id) return std::unexpected(user_id.error());
-    const std::string_view stored_email = email.empty() ? AppDatabase::kPlaceholderEmail : email;
+    if (address) {
+      if (auto taken = take_address(*address, *user_id); !taken) return std::unexpected(taken.error());
+    }
+    const std::string stored_email = address ? *address : AppDatabase::placeholder_email(*user_id);
     if (auto r = exec(kInsertUser, {*user_id, tenant_id, stored_email, first_name, last_name, user_role, now}); !r)
       return std::unexpected(r.error());
     if (auto r = exec(kMapUser, {subject, *user_id, now}); !r) return std::unexpected(r.error());
@@ -201,6 +225,10 @@ struct Provisioning {
 };
 
 }  // namespace
+
+std::string AppDatabase::placeholder_email(std::string_view user_id) {
+  return std::string(kPlaceholderEmailPrefix) + std::string(user_id) + std::string(kPlaceholderEmailDomain);
+}
 
 Result<UserAndTenant> AppDatabase::sync_user_from_auth_provider(
     std::string_view subject, std::string_view email, std::string_view first_name, std::string_view last_name,

@@ -115,17 +115,20 @@ TEST_F(SignIn, AnswersUserAndTenantAndSendsTheExactCodeExchange) {
 TEST_F(SignIn, RefusalsGiveTheirTextsAndNoSession) {
   auto harness = start();
 
-  // Denied: the window stays open, so the next sign-in is refused until it is closed.
+  // Denied: the window closes all the same, so the next sign-in opens a fresh one.
   idp.control("fail", {{"next", "deny"}});
   EXPECT_EQ(harness->call("auth_login")["err"], "OAuth flow failed: access_denied");
-  EXPECT_EQ(harness->call("auth_login")["err"], "OAuth flow failed: Login window already open");
-  harness->send_line(R"({"close_window":"auth-login"})");
+  queue_jane();
+  Json after_denial = harness->call("auth_login");
+  ASSERT_TRUE(after_denial.contains("ok")) << after_denial.dump();
+  EXPECT_EQ(after_denial["ok"]["user"]["email"], "jane@example.com");
+  EXPECT_EQ(harness->call("auth_logout")["ok"], nullptr);
 
-  // One identity throughout: the stand-in keeps the provider's cookies between windows.
   queue_jane();
   idp.control("fail", {{"next", "tamper_state"}});
+  const auto exchanges = token_requests("authorization_code").size();
   EXPECT_EQ(harness->call("auth_login")["err"], "OAuth flow failed: State mismatch");
-  EXPECT_TRUE(token_requests("authorization_code").empty());
+  EXPECT_EQ(token_requests("authorization_code").size(), exchanges);
 
   queue_jane();
   idp.control("fail", {{"next", "token_400"}});
@@ -139,6 +142,60 @@ TEST_F(SignIn, RefusalsGiveTheirTextsAndNoSession) {
   // After the refusals a sign-in still succeeds (no window was left behind).
   queue_jane();
   EXPECT_TRUE(harness->call("auth_login").contains("ok"));
+}
+
+TEST_F(SignIn, AnUnverifiedAddressDoesNotLockItsOwnerOut) {
+  auto harness = start();
+  // Someone registers with Jane's address, which the provider has not verified.
+  idp.control("identity", {{"sub", "auth0|squatter"},
+                           {"email", "jane@example.com"},
+                           {"email_verified", false},
+                           {"given_name", "Sam"},
+                           {"family_name", "Squat"},
+                           {"metadata", Json::object()}});
+  Json squatter = harness->call("auth_login");
+  ASSERT_TRUE(squatter.contains("ok")) << squatter.dump();
+  const Json squatter_user = squatter["ok"]["user"];
+  EXPECT_NE(squatter_user["email"], "jane@example.com");
+  EXPECT_EQ(harness->call("auth_logout")["ok"], nullptr);
+
+  // Jane's own first sign-in, verified, makes her account with her address.
+  queue_jane();
+  Json jane = harness->call("auth_login");
+  ASSERT_TRUE(jane.contains("ok")) << jane.dump();
+  EXPECT_NE(jane["ok"]["user"]["id"], squatter_user["id"]);
+  EXPECT_EQ(jane["ok"]["user"]["email"], "jane@example.com");
+  EXPECT_EQ(jane["ok"]["tenant"]["name"], "Jane Doe's Organization");
+  EXPECT_EQ(harness->call("get_current_user")["ok"]["email"], "jane@example.com");
+
+  // The other account still signs in, without her address.
+  EXPECT_EQ(harness->call("auth_logout")["ok"], nullptr);
+  idp.control("identity", {{"sub", "auth0|squatter"}, {"email", "jane@example.com"}, {"email_verified", false}});
+  Json again = harness->call("auth_login");
+  ASSERT_TRUE(again.contains("ok")) << again.dump();
+  EXPECT_EQ(again["ok"]["user"]["id"], squatter_user["id"]);
+  EXPECT_EQ(again["ok"]["user"]["email"], squatter_user["email"]);
+}
+
+TEST_F(SignIn, AProvisioningFailureNamesNoDatabaseObject) {
+  auto harness = start();
+  ASSERT_EQ(harness->call("auth_is_authenticated")["ok"], false);  // the schema is there once it answers
+  // An organization mapped to a tenant that is gone: the user row cannot be written.
+  databases.app.exec(
+      "INSERT INTO zitadel_mappings (zitadel_id, entity_type, local_id) VALUES ('org-gone', 'org', 'tenant-gone')");
+  idp.control("identity", {{"sub", "auth0|joiner"},
+                           {"email", "joiner@example.com"},
+                           {"org_id", "org-gone"},
+                           {"metadata", {{"self_registered", "false"}}}});
+  Json login = harness->call("auth_login");
+  ASSERT_TRUE(login.contains("err")) << login.dump();
+  const std::string text = login["err"];
+  EXPECT_EQ(text, "Failed to sync user: The account could not be saved in the database (the details are in the log)");
+  EXPECT_EQ(harness->call("auth_is_authenticated")["ok"], false);
+  // The detail is the program's log's.
+  for (int i = 0; i < 50 && harness->all_stderr().find("users_tenant_id_fkey") == std::string::npos; ++i)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_NE(harness->all_stderr().find("users_tenant_id_fkey"), std::string::npos) << harness->all_stderr();
 }
 
 TEST_F(SignIn, ClosingTheWindowBeforeTheRedirectCancels) {
@@ -169,6 +226,71 @@ TEST_F(SignIn, ExpiredSessionIsRefreshedByTheSessionQuery) {
   ASSERT_EQ(refreshes.size(), 1u);
   EXPECT_EQ(refreshes[0]["form"].size(), 3u);
   EXPECT_EQ(refreshes[0]["form"][1], Json::array({"client_id", idp.client_id()}));
+}
+
+// A provider that signs a browser with a session of its in again without asking: what the
+// sign-in window keeps of a person must not sign the next one in as that person.
+class ProviderSessions : public SignIn {
+ protected:
+  void SetUp() override {
+    SignIn::SetUp();
+    idp.control("settings", {{"reuse_sessions", true}});
+  }
+  void queue(const std::string& who) {
+    idp.control("identity", {{"sub", "auth0|" + who},
+                             {"email", who + "@example.com"},
+                             {"given_name", who},
+                             {"family_name", "Tester"},
+                             {"metadata", Json::object()}});
+  }
+  // The cookies the provider saw on the latest authorization request.
+  Json last_authorize_cookies() { return requests("/authorize").back()["cookies"]; }
+};
+
+TEST_F(ProviderSessions, AFailedSignInLeavesNothingForTheNextAccount) {
+  struct Case {
+    const char* what;
+    const char* failure;
+    const char* text;
+  } cases[] = {
+      {"refused code", "token_400", "Token exchange failed: Token exchange failed: "},
+      {"bad identity token", "wrongly_signed_id_token", "Token validation failed: "},
+  };
+  auto harness = start();
+  for (const auto& c : cases) {
+    queue("ann");
+    idp.control("fail", {{"next", c.failure}});
+    Json failed = harness->call("auth_login");
+    ASSERT_TRUE(failed.contains("err")) << c.what << ": " << failed.dump();
+    EXPECT_TRUE(failed["err"].get<std::string>().starts_with(c.text)) << c.what << ": " << failed.dump();
+
+    queue("ben");
+    Json ben = harness->call("auth_login");
+    ASSERT_TRUE(ben.contains("ok")) << c.what << ": " << ben.dump();
+    EXPECT_EQ(ben["ok"]["user"]["email"], "ben@example.com") << c.what;
+    EXPECT_EQ(last_authorize_cookies(), Json::array()) << c.what;
+    EXPECT_EQ(harness->call("auth_logout")["ok"], nullptr);
+  }
+}
+
+TEST_F(ProviderSessions, SignOutWithoutASessionStillForgetsTheProvidersCookies) {
+  idp.control("settings", {{"access_token_ttl", 60}});  // due for refresh at once
+  auto harness = start(300);
+  queue("ann");
+  ASSERT_TRUE(harness->call("auth_login").contains("ok"));
+  // The refresh is refused: the session ends, the provider's cookies are still there.
+  idp.control("fail", {{"next", "token_400"}});
+  ASSERT_EQ(harness->wait_events("auth:session-expired", 1, 20s).size(), 1u);
+  for (int i = 0; i < 100 && harness->call("auth_is_authenticated")["ok"] != false; ++i)
+    std::this_thread::sleep_for(50ms);
+
+  EXPECT_EQ(harness->call("auth_logout")["ok"], nullptr);
+  EXPECT_TRUE(requests("/v2/logout").empty());  // no session: nothing is sent
+  queue("ben");
+  Json ben = harness->call("auth_login");
+  ASSERT_TRUE(ben.contains("ok")) << ben.dump();
+  EXPECT_EQ(ben["ok"]["user"]["email"], "ben@example.com");
+  EXPECT_EQ(last_authorize_cookies(), Json::array());
 }
 
 class RefreshTask : public SignIn {};

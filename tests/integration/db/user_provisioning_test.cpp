@@ -219,8 +219,55 @@ TEST_F(Provisioning, TheStoredEmailChangesOnlyForAnEmailAndTheNewUserWithoutOneG
 
   auto nameless = sync({.subject = "sub-new", .email = "", .first = "Unknown", .last = "User"});
   ASSERT_TRUE(nameless) << nameless.error().text();
-  EXPECT_EQ(nameless->first.email, db::AppDatabase::kPlaceholderEmail);
+  EXPECT_EQ(nameless->first.email, "no-email+" + nameless->first.id + "@example.com");
   EXPECT_EQ(nameless->second.name, "Unknown User's Organization");
+  // Placeholders are the users' own: a second user without an address is no clash.
+  auto second = sync({.subject = "sub-new-2", .email = "", .first = "Unknown", .last = "User"});
+  ASSERT_TRUE(second) << second.error().text();
+  EXPECT_EQ(second->first.email, db::AppDatabase::placeholder_email(second->first.id));
+}
+
+TEST_F(Provisioning, OnlyAVerifiedAddressIsStoredAndItsOwnerTakesItFromAnyOtherUser) {
+  const auto email_of = [&](const std::string& id) { return q("SELECT email FROM users WHERE id = '" + id + "'"); };
+
+  // An unverified first sign-in with someone's address stores a placeholder instead.
+  auto squatter = sync({.subject = "sub-squatter", .email = "jane@example.com", .email_verified = false});
+  ASSERT_TRUE(squatter) << squatter.error().text();
+  const std::string squatter_id = squatter->first.id;
+  EXPECT_EQ(squatter->first.email, db::AppDatabase::placeholder_email(squatter_id));
+  // ... and does not take the address of a user who holds it.
+  auto boss_address = sync({.subject = "sub-x", .email = "boss@a.example", .email_verified = false});
+  ASSERT_TRUE(boss_address) << boss_address.error().text();
+  EXPECT_EQ(email_of("boss-a"), "boss@a.example");
+
+  // The owner's verified first sign-in gets the address.
+  auto jane = sync({});
+  ASSERT_TRUE(jane) << jane.error().text();
+  EXPECT_EQ(jane->first.email, "jane@example.com");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM users WHERE email = 'jane@example.com'"), "1");
+
+  // A known user's unverified address changes nothing of its stored one.
+  auto known_unverified = sync({.subject = "sub-squatter", .email = "other@example.com", .email_verified = false});
+  ASSERT_TRUE(known_unverified) << known_unverified.error().text();
+  EXPECT_EQ(email_of(squatter_id), db::AppDatabase::placeholder_email(squatter_id));
+  auto jane_unverified = sync({.email = "jane@new.example", .email_verified = false});
+  ASSERT_TRUE(jane_unverified) << jane_unverified.error().text();
+  EXPECT_EQ(email_of(jane->first.id), "jane@example.com");
+
+  // An address stored for another user (before it was verified, or for another identity of
+  // the same person) moves to the user whose provider vouches for it, new or known.
+  sql.exec("UPDATE users SET email = 'max@example.com' WHERE id = $1", {squatter_id});
+  auto max = sync({.subject = "sub-max", .email = "max@example.com"});
+  ASSERT_TRUE(max) << max.error().text();
+  EXPECT_EQ(max->first.email, "max@example.com");
+  EXPECT_EQ(email_of(squatter_id), db::AppDatabase::placeholder_email(squatter_id));
+  EXPECT_EQ(q("SELECT updated_at = (SELECT created_at FROM users WHERE email = 'max@example.com') FROM users "
+              "WHERE id = '" + squatter_id + "'"),
+            "t");
+  auto jane_takes = sync({.email = "boss@a.example"});
+  ASSERT_TRUE(jane_takes) << jane_takes.error().text();
+  EXPECT_EQ(jane_takes->first.email, "boss@a.example");
+  EXPECT_EQ(email_of("boss-a"), db::AppDatabase::placeholder_email("boss-a"));
 }
 
 TEST_F(Provisioning, TheCompanyNameRenamesOnlyAnAutomaticallyNamedTenant) {
@@ -272,17 +319,19 @@ TEST_F(Provisioning, AFailureInTheMiddleOfTheNewUserPathLeavesTheDatabaseAsItWas
   invite("inv-1", "t-a", "invited@example.com", "viewer", "2025-01-01T00:00:00+00:00");
   const std::string before = snapshot();
 
-  // The e-mail belongs to another user: the user insert fails after the tenant and the
-  // organization mapping were written.
-  auto taken = sync({.email = "boss@a.example", .org_id = "org-1"});
-  ASSERT_FALSE(taken);
-  EXPECT_TRUE(taken.error().text().starts_with("Database error: ")) << taken.error().text();
-  EXPECT_EQ(snapshot(), before);
-
-  // The last write fails, after the user, its mapping and the accepted invitation.
+  // The user insert fails after the tenant, the organization mapping and the address taken
+  // from another user were written.
   sql.exec_script(
       "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'forced'; END $$;"
-      "CREATE TRIGGER refuse_membership BEFORE INSERT ON user_tenants FOR EACH ROW EXECUTE FUNCTION refuse()");
+      "CREATE TRIGGER refuse_user BEFORE INSERT ON users FOR EACH ROW EXECUTE FUNCTION refuse()");
+  auto refused_user = sync({.email = "boss@a.example", .org_id = "org-1"});
+  ASSERT_FALSE(refused_user);
+  EXPECT_TRUE(refused_user.error().text().starts_with("Database error: ")) << refused_user.error().text();
+  EXPECT_EQ(snapshot(), before);
+  sql.exec("DROP TRIGGER refuse_user ON users");
+
+  // The last write fails, after the user, its mapping and the accepted invitation.
+  sql.exec("CREATE TRIGGER refuse_membership BEFORE INSERT ON user_tenants FOR EACH ROW EXECUTE FUNCTION refuse()");
   for (const SignIn& s : {SignIn{.email = "invited@example.com"}, SignIn{.org_id = "org-2"}}) {
     auto refused = sync(s);
     ASSERT_FALSE(refused) << s.email;
