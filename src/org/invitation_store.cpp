@@ -3,11 +3,13 @@
 #include "core/utc_time.hpp"
 #include "core/uuid.hpp"
 #include "db/app_db/connection_reads.hpp"
+#include "db/app_db/invitation_row.hpp"
 
 namespace org {
 namespace {
 
 using db::AppDbError;
+using db::read_invitation;
 
 #define ZZ_INVITATION_COLUMNS "id, tenant_id, email, role, invited_by, token, expires_at, accepted_at, created_at"
 
@@ -47,18 +49,6 @@ InvitationWithDetails read_with_details(db::Row& r) {
 }
 
 }  // namespace
-
-models::Invitation read_invitation(db::Row& r) {
-  return {.id = r.text(0),
-          .tenant_id = r.text(1),
-          .email = r.text(2),
-          .role = r.text(3),
-          .invited_by = r.text(4),
-          .token = r.text(5),
-          .expires_at = r.text(6),
-          .accepted_at = r.opt_text(7),
-          .created_at = r.text(8)};
-}
 
 DbResult<models::Invitation> create_invitation(const db::AppDatabase& db, std::string_view tenant_id,
                                                std::string_view email, std::string_view role,

@@ -24,9 +24,6 @@ using DbResult = std::expected<T, db::AppDbError>;
 // How long an invitation stays open.
 inline constexpr std::chrono::seconds kInvitationLifetime{604800};
 
-// The nine columns of a row read in the order the invitation store selects them.
-models::Invitation read_invitation(db::Row& row);
-
 // Stores a new invitation (new id and token, created now, expiring kInvitationLifetime
 // later) with the texts as given and gives it as written. The database refuses a second
 // row for the same tenant and e-mail text, whatever the first row's state, and a tenant or
