@@ -14,6 +14,10 @@
 #include "claims/claim_command.hpp"
 #include "leads/commands.hpp"
 #include "dev/commands.hpp"
+#include "org/answer_commands.hpp"
+#include "org/invitation_commands.hpp"
+#include "org/organization_commands.hpp"
+#include "org/profile_commands.hpp"
 #include "saved_searches/commands.hpp"
 #include "webhooks/commands.hpp"
 #include "webhooks/records.hpp"
@@ -134,24 +138,24 @@ std::vector<Command> build_table() {
       {"get_lead_details", Kind::Async, {arg::i64("leadId")}, leads::get_lead_details_command},
       {"get_lead_ids_filtered", Kind::Async, {arg::record<models::LeadFilter>("filter")}, leads::get_lead_ids_filtered_command},
       {"get_leads", Kind::Async, {arg::record<models::LeadFilter>("filter"), arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("sortBy"), arg::opt_text("sortOrder")}, leads::get_leads_command},
-      {"update_tenant_mailer_id", Kind::Async, {arg::opt_text("uspsMailerId")}, unavailable},
-      {"update_tenant_details", Kind::Async, {arg::text("name"), arg::opt_text("address")}, unavailable},
-      {"update_user_profile", Kind::Async, {arg::text("firstName"), arg::text("lastName")}, unavailable},
+      {"update_tenant_mailer_id", Kind::Async, {arg::opt_text("uspsMailerId")}, org::update_tenant_mailer_id_command},
+      {"update_tenant_details", Kind::Async, {arg::text("name"), arg::opt_text("address")}, org::update_tenant_details_command},
+      {"update_user_profile", Kind::Async, {arg::text("firstName"), arg::text("lastName")}, org::update_user_profile_command},
       {"get_current_tenant", Kind::Async, {}, auth::get_current_tenant},
       {"get_current_user", Kind::Async, {}, auth::get_current_user},
-      {"decline_org_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
-      {"accept_org_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
-      {"get_my_pending_invitations", Kind::Async, {}, unavailable},
-      {"cancel_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
-      {"get_pending_invitations", Kind::Async, {}, unavailable},
-      {"send_invitation", Kind::Async, {arg::text("email"), arg::text("role")}, unavailable},
-      {"create_organization", Kind::Async, {arg::text("name")}, unavailable},
-      {"get_team_members", Kind::Async, {}, unavailable},
-      {"switch_tenant", Kind::Async, {arg::text("tenantId")}, unavailable},
-      {"get_user_tenants", Kind::Async, {}, unavailable},
-      {"delete_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
-      {"get_tenant_invitations", Kind::Async, {arg::text("tenantId")}, unavailable},
-      {"create_invitation", Kind::Async, {arg::text("tenantId"), arg::text("email"), arg::text("role"), arg::text("invitedBy")}, unavailable},
+      {"decline_org_invitation", Kind::Async, {arg::text("invitationId")}, org::decline_org_invitation_command},
+      {"accept_org_invitation", Kind::Async, {arg::text("invitationId")}, org::accept_org_invitation_command},
+      {"get_my_pending_invitations", Kind::Async, {}, org::get_my_pending_invitations_command},
+      {"cancel_invitation", Kind::Async, {arg::text("invitationId")}, org::cancel_invitation_command},
+      {"get_pending_invitations", Kind::Async, {}, org::get_pending_invitations_command},
+      {"send_invitation", Kind::Async, {arg::text("email"), arg::text("role")}, org::send_invitation_command},
+      {"create_organization", Kind::Async, {arg::text("name")}, org::create_organization_command},
+      {"get_team_members", Kind::Async, {}, org::get_team_members_command},
+      {"switch_tenant", Kind::Async, {arg::text("tenantId")}, org::switch_tenant_command},
+      {"get_user_tenants", Kind::Async, {}, org::get_user_tenants_command},
+      {"delete_invitation", Kind::Async, {arg::text("invitationId")}, org::cancel_invitation_command},
+      {"get_tenant_invitations", Kind::Async, {arg::text("tenantId")}, org::get_tenant_invitations_command},
+      {"create_invitation", Kind::Async, {arg::text("tenantId"), arg::text("email"), arg::text("role"), arg::text("invitedBy")}, org::create_invitation_command},
       {"auth_is_authenticated", Kind::Async, {}, auth::auth_is_authenticated},
       {"auth_get_session", Kind::Async, {}, auth::auth_get_session},
       {"auth_logout", Kind::Async, {}, auth::auth_logout},

@@ -14,4 +14,7 @@ std::string to_valid_utf8(std::string_view bytes);
 // `text` (valid UTF-8) without the Unicode white space at either end.
 std::string_view trim_white_space(std::string_view text);
 
+// How many code points `text` (valid UTF-8) holds: its length in characters, not bytes.
+std::size_t code_point_count(std::string_view text);
+
 }  // namespace core

@@ -12,10 +12,16 @@ SignedInHarness::SignedInHarness(const std::string& subject) {
   auto options = databases.harness_options();
   options.env.push_back({"AUTH0_CLIENT_ID", idp.client_id()});
   harness = std::make_unique<HarnessProcess>(options);
+  sign_in_as(subject, "owner@example.com", "Olive", "Owner");
+}
+
+void SignedInHarness::sign_in_as(const std::string& subject, const std::string& email, const std::string& given_name,
+                                 const std::string& family_name) {
+  harness->call("auth_logout");
   idp.control("identity", {{"sub", subject},
-                           {"email", "owner@example.com"},
-                           {"given_name", "Olive"},
-                           {"family_name", "Owner"},
+                           {"email", email},
+                           {"given_name", given_name},
+                           {"family_name", family_name},
                            {"metadata", Json::object()}});
   Json login = harness->call("auth_login");
   if (!login.contains("ok")) throw std::runtime_error("sign-in failed: " + login.dump());

@@ -27,6 +27,12 @@ class SignedInHarness {
   // Sets the signed-in user's role in its tenant ("admin", "member" or "viewer").
   void set_role(const std::string& role);
 
+  // Signs out and signs in `subject` with that e-mail address (verified) and names, as a
+  // self-registered user; user_id and tenant_id then are that user's. Throws when the
+  // sign-in fails.
+  void sign_in_as(const std::string& subject, const std::string& email, const std::string& given_name,
+                  const std::string& family_name);
+
   StartupDatabases databases;
   IdpPeer idp{IdpPeer::unique_client_id()};
   std::unique_ptr<HarnessProcess> harness;

@@ -2,6 +2,7 @@
 #include "core/uuid.hpp"
 #include "db/app_database.hpp"
 #include "db/app_db/connection_reads.hpp"
+#include "db/app_db/invitation_row.hpp"
 #include "models/invitation.hpp"
 
 namespace db {
@@ -57,18 +58,6 @@ constexpr std::string_view kMapUser =
 constexpr std::string_view kAcceptInvitation = "UPDATE invitations SET accepted_at = $1 WHERE id = $2";
 
 constexpr std::string_view kOrganizationSuffix = "'s Organization";
-
-models::Invitation read_invitation(Row& r) {
-  return {.id = r.text(0),
-          .tenant_id = r.text(1),
-          .email = r.text(2),
-          .role = r.text(3),
-          .invited_by = r.text(4),
-          .token = r.text(5),
-          .expires_at = r.text(6),
-          .accepted_at = r.opt_text(7),
-          .created_at = r.text(8)};
-}
 
 Result<std::string> new_id() {
   auto id = core::new_uuid_v4();

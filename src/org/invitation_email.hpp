@@ -1,0 +1,36 @@
+// The invitation e-mail: its subject and its HTML and plain-text bodies made from the
+// inviter's name, the organization's name, the invited role and the invitation link, and the
+// best-effort delivery that follows a new invitation. Safe from any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace app { struct AppState; }
+
+namespace org {
+
+struct InvitationEmail {
+  std::string recipient;  // the invited address, exactly as the admin gave it
+  std::string subject;
+  std::string html_body;
+  std::string text_body;
+};
+
+struct InvitationEmailInput {
+  std::string_view recipient;
+  std::string_view inviter_name;  // "<first> <last>"
+  std::string_view organization_name;
+  std::string_view role;  // as the admin gave it
+  std::string_view link;
+};
+
+// The message; the values stand HTML-escaped in the HTML body and unchanged elsewhere.
+InvitationEmail invitation_email(const InvitationEmailInput& input);
+
+// Hands the message to the tenant's outgoing e-mail, when that is enabled and complete;
+// every failure is dropped, so the invitation stands whatever happens here. Outgoing e-mail
+// is not part of this build yet: the message is not sent.
+void deliver_invitation_email(const app::AppState& state, std::string_view tenant_id, const InvitationEmail& email);
+
+}  // namespace org
