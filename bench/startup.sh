@@ -7,7 +7,8 @@
 # their private memory, which other programs mapping the same libraries do not change); then
 # it prints the medians and the program's ratios to the bare window.
 #   bench/startup.sh [RUNS] [SECONDS]     (defaults: 9 runs of each, 10 s)
-# The program runs against a throw-away PostgreSQL cluster and shows its sign-in screen.
+# The program (ZZ_BENCH_PROGRAM, else the build's) runs against a throw-away PostgreSQL
+# cluster and shows its sign-in screen.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${ZZ_BUILD_DIR:-$root/build}"
@@ -23,7 +24,7 @@ if [ "${1:-}" = "--on-display" ]; then
     echo "$name $line"
   }
   bare=(run_one bare "$build_dir/bench/bare-webview")
-  program=(run_one program "$build_dir/zizivido-browser")
+  program=(run_one program "${ZZ_BENCH_PROGRAM:-$build_dir/zizivido-browser}")
   "${bare[@]}" >/dev/null  # warm-up: first-run files and caches of both
   "${program[@]}" >/dev/null
   for i in $(seq 1 "$runs"); do

@@ -1,11 +1,15 @@
 // Start-up probe of the start-up benchmark: starts a program on the current X display and
-// measures, from exec, when its window is mapped, when its window first changes after mapping
-// (first paint), and when it first shows the picture it still shows SECONDS after exec (the
-// first finished screen); then sums the PSS of the program and every process below it.
+// measures, from exec, when its window is mapped, when it first shows more than one colour
+// (first paint of the page), and when it first shows the picture it keeps (the first finished screen);
+// then sums the memory of the program and every process below it. That happens SECONDS after
+// exec, or later on a slow machine: once the page is drawn and the picture has not changed for
+// 3 s (at most 60 s after exec).
 //   startup-probe SECONDS COMMAND [ARGS...]
-// Prints one line: mapped_ms=N first_paint_ms=N finished_ms=N pss_kb=N private_kb=N processes=N
+// Prints one line: mapped_ms=N first_paint_ms=N finished_ms=N measured_ms=N pss_kb=N private_kb=N
+// processes=N
 // (-1 for what did not happen); with ZZ_PROBE_TRACE set, every picture's time and hash go to
-// standard error. The picture is read through MIT-SHM each time the window's
+// standard error; with ZZ_PROBE_SHOT set, the last picture goes to that file (PPM). The
+// program's own output is dropped unless ZZ_PROBE_OUTPUT is set. The picture is read through MIT-SHM each time the window's
 // damage is reported, so the probe costs the server little. The window must fit the screen.
 // Single-threaded.
 #include <X11/Xatom.h>
@@ -13,6 +17,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ipc.h>
@@ -80,16 +85,40 @@ class WindowPicture {
   WindowPicture(const WindowPicture&) = delete;
   WindowPicture& operator=(const WindowPicture&) = delete;
 
+  struct Reading {
+    std::uint64_t hash;
+    bool uniform;  // one colour all over: the window's background, no page drawn yet
+  };
+
   // A hash of the window's pixels now; nullopt when the window cannot be read.
-  std::optional<std::uint64_t> hash() {
+  std::optional<Reading> read() {
     if (!XShmGetImage(display_, window_, image_, 0, 0, AllPlanes)) return std::nullopt;
     std::uint64_t h = 1469598103934665603ull;
     const auto* words = reinterpret_cast<const std::uint64_t*>(image_->data);
     std::size_t n = static_cast<std::size_t>(image_->bytes_per_line) * image_->height / 8;
     // The byte above 24 bits of colour is undefined.
     const std::uint64_t mask = image_->depth == 24 && image_->bits_per_pixel == 32 ? 0x00ffffff00ffffffull : ~0ull;
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ (words[i] & mask)) * 1099511628211ull;
-    return h;
+    bool uniform = true;
+    for (std::size_t i = 0; i < n; ++i) {
+      h = (h ^ (words[i] & mask)) * 1099511628211ull;
+      uniform = uniform && (words[i] & mask) == (words[0] & mask);
+    }
+    return Reading{h, uniform};
+  }
+
+  // Writes the picture last read as a binary PPM file.
+  void save(const char* path) const {
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out) return;
+    std::fprintf(out, "P6\n%d %d\n255\n", image_->width, image_->height);
+    for (int y = 0; y < image_->height; ++y)
+      for (int x = 0; x < image_->width; ++x) {
+        unsigned long pixel = XGetPixel(image_, x, y);
+        unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, out);
+      }
+    std::fclose(out);
   }
 
  private:
@@ -153,7 +182,15 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 struct Sample {
   long at_ms;
   std::uint64_t hash;
+  bool uniform;
 };
+
+// When the picture last became what it is now.
+long last_change_ms(const std::vector<Sample>& samples) {
+  long at = samples.back().at_ms;
+  for (std::size_t i = samples.size(); i-- > 0 && samples[i].hash == samples.back().hash;) at = samples[i].at_ms;
+  return at;
+}
 
 }  // namespace
 
@@ -182,6 +219,11 @@ int main(int argc, char** argv) {
   pid_t child = fork();
   if (child == 0) {
     setpgid(0, 0);
+    if (!std::getenv("ZZ_PROBE_OUTPUT")) {  // the program's own lines would mix with the probe's
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
     execvp(argv[2], argv + 2);
     std::perror("startup-probe: exec");
     _exit(127);
@@ -193,10 +235,17 @@ int main(int argc, char** argv) {
   std::optional<WindowPicture> picture;
   std::vector<Sample> samples;
   auto sample = [&] {
-    if (auto h = picture->hash()) samples.push_back({ms_since(start), *h});
+    if (auto r = picture->read()) samples.push_back({ms_since(start), r->hash, r->uniform});
   };
 
-  while (ms_since(start) < limit_ms) {
+  constexpr long kSettled = 3000, kGiveUp = 60000;
+  auto settled = [&] {
+    long now = ms_since(start);
+    if (now >= kGiveUp) return true;
+    return now >= limit_ms && !samples.empty() && !samples.back().uniform &&
+           now - last_change_ms(samples) >= kSettled;
+  };
+  while (!settled()) {
     bool damaged = false;
     while (XPending(display)) {
       XEvent event;
@@ -226,23 +275,24 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (picture) sample();
+  if (picture) {
+    sample();
+    if (const char* shot = std::getenv("ZZ_PROBE_SHOT")) picture->save(shot);
+  }
   Memory memory = tree_memory(child);
+  const long measured_ms = ms_since(start);
 
   long first_paint_ms = -1, finished_ms = -1;
   for (const auto& s : samples)
-    if (s.hash != samples.front().hash) {
+    if (!s.uniform) {
       first_paint_ms = s.at_ms;
       break;
     }
-  for (std::size_t i = samples.size(); i-- > 0;) {
-    if (samples[i].hash != samples.back().hash) break;
-    finished_ms = samples[i].at_ms;
-  }
+  if (!samples.empty()) finished_ms = last_change_ms(samples);
   if (std::getenv("ZZ_PROBE_TRACE"))
     for (const auto& s : samples) std::fprintf(stderr, "%6ld ms %016llx\n", s.at_ms, static_cast<unsigned long long>(s.hash));
-  std::printf("mapped_ms=%ld first_paint_ms=%ld finished_ms=%ld pss_kb=%ld private_kb=%ld processes=%d\n",
-              mapped_ms, first_paint_ms, finished_ms, memory.pss_kb, memory.private_kb, memory.processes);
+  std::printf("mapped_ms=%ld first_paint_ms=%ld finished_ms=%ld measured_ms=%ld pss_kb=%ld private_kb=%ld processes=%d\n",
+              mapped_ms, first_paint_ms, finished_ms, measured_ms, memory.pss_kb, memory.private_kb, memory.processes);
   std::fflush(stdout);
 
   kill(-child, SIGTERM);
