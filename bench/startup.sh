@@ -77,6 +77,6 @@ awk '
       p = median("program", keys[k]); b = median("bare", keys[k])
       unit = keys[k] ~ /_kb$/ ? "MB" : "ms"
       if (unit == "MB") { p /= 1024; b /= 1024 }
-      printf "%-24s %9.0f %s %9.0f %s %7.2fx\n", labels[k], p, unit, b, unit, b > 0 ? p / b : 0
+      printf "%-24s %9.0f %s %9.0f %s %7.2fx\n", labels[k], p, unit, b, unit, (b > 0 ? p / b : 0)
     }
   }' "$work/runs.txt"
