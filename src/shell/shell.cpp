@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/asset_scheme.hpp"
 #include "shell/bridge_message.hpp"
@@ -37,6 +38,9 @@ WebKitWebContext* new_web_context(const AppContext& context) {
   g_free(cache);
   WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
+  // The pages come from the binary: a browser's memory and disk caches would only hold second
+  // copies of them.
+  webkit_web_context_set_cache_model(web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   return web_context;
 }
 
@@ -63,6 +67,11 @@ app::AppHandle& Shell::handle() { return *handle_; }
 
 void Shell::manage(std::unique_ptr<app::AppState> state) {
   if (!state_) state_ = std::move(state);
+}
+
+void Shell::finish_start() {
+  started_ = true;
+  for (auto& held : std::exchange(held_, {})) invoke(*held.from, held.message, std::move(held.responder));
 }
 
 Window& Shell::open_window(const WindowConfig& config, const std::string& uri, WebKitWebContext* web_context) {
@@ -102,6 +111,7 @@ bool Shell::is_local_uri(std::string_view uri) {
 
 void Shell::window_closed(Window& window) {
   events_->forget(window);
+  std::erase_if(held_, [&](const HeldInvocation& held) { return held.from == &window; });
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.get() == &window; });
   if (it != windows_.end()) {
     auto closing = std::move(*it);
@@ -111,6 +121,10 @@ void Shell::window_closed(Window& window) {
 }
 
 void Shell::invoke(Window& from, std::string_view message, std::shared_ptr<app::Responder> responder) {
+  if (!started_) {
+    held_.push_back({&from, std::string(message), std::move(responder)});
+    return;
+  }
   auto request = parse_bridge_request(message);
   if (!request) {
     responder->reject(request.error());

@@ -1,7 +1,7 @@
 // The running desktop shell: the web context with its asset scheme and data folders, the
 // open windows, the plugins, the worker pool, the managed application state and the event
 // channel. Created and used on the main thread; handle() and pool() may be used from any
-// thread.
+// thread, manage() from the start-up thread.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -41,9 +41,13 @@ class Shell {
   app::AppHandle& handle();
   core::TaskPool& pool() { return pool_; }
 
-  // The managed state; registered once, a second registration is dropped.
+  // The managed state; registered once, a second registration is dropped. The setup hook
+  // registers it on the start-up thread; it is read only once start-up has finished.
   void manage(std::unique_ptr<app::AppState> state);
   const app::AppState* state() const { return state_.get(); }
+
+  // Start-up has finished: the invocations held until now run, in the order they came.
+  void finish_start();
 
   // Opens a window showing `uri` (empty: the config's local page). A window opened on a
   // local page stays on local pages. Ends the event loop when the last window closes.
@@ -62,7 +66,8 @@ class Shell {
   std::string local_uri(std::string_view path) const;
   static bool is_local_uri(std::string_view uri);
 
-  // Decides and runs one invocation posted by the page of `from`.
+  // Decides and runs one invocation posted by the page of `from`; before start-up has
+  // finished it is held, so that no command runs without the managed state.
   void invoke(Window& from, std::string_view message, std::shared_ptr<app::Responder> responder);
 
  private:
@@ -84,6 +89,13 @@ class Shell {
   std::string page_key_;
   WebKitWebContext* web_context_ = nullptr;
   std::vector<std::unique_ptr<Window>> windows_;
+  struct HeldInvocation {
+    Window* from;
+    std::string message;
+    std::shared_ptr<app::Responder> responder;
+  };
+  bool started_ = false;
+  std::vector<HeldInvocation> held_;
 };
 
 }  // namespace shell

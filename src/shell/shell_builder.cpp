@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <thread>
+
 #include "shell/main_queue.hpp"
 
 namespace shell {
@@ -27,8 +29,19 @@ std::expected<void, std::string> ShellBuilder::run(AppContext context, const std
   // Lives until the process ends: commands still running on the pool may use it.
   auto* shell = new Shell(std::move(context), std::move(plugins_), std::move(handler_));
   for (const auto& config : shell->context().windows) shell->open_window(config);
-  if (setup_) setup_(*shell);
-  if (on_ready) on_ready(*shell);
+  auto started = [shell, on_ready] {
+    shell->finish_start();
+    if (on_ready) on_ready(*shell);
+  };
+  if (setup_) {
+    // A hook that fails ends the process from its own thread.
+    std::thread([shell, setup = std::move(setup_), started] {
+      setup(*shell);
+      post_to_main(started);
+    }).detach();
+  } else {
+    started();
+  }
   gtk_main();
   return {};
 }

@@ -1,6 +1,7 @@
 // Puts the shell together before it runs: its plugins in registration order, the setup
-// hook and the command handler; run() then opens the configured windows, calls the hook on
-// the main thread before any event is dispatched, and runs the event loop.
+// hook and the command handler; run() then opens the configured windows, calls the hook on a
+// start-up thread and runs the event loop meanwhile, so that the windows draw and load their
+// pages while the hook connects its services. Invocations wait until the hook has returned.
 #pragma once
 
 #include <expected>
@@ -24,7 +25,7 @@ class ShellBuilder {
   ShellBuilder& invoke_handler(CommandHandler handler);
 
   // Returns when the event loop ends, or at once with why the shell cannot start.
-  // `on_ready` (test tools) runs after the setup hook.
+  // `on_ready` (test tools) runs on the main thread after the setup hook.
   std::expected<void, std::string> run(AppContext context, const std::function<void(Shell&)>& on_ready = {});
 
  private:

@@ -1,10 +1,12 @@
-// The asset scheme as the page sees it: every file of the built interface is served with
-// its exact bytes and type, and paths that are not stored get the host page.
+// The asset scheme as the page sees it: every file of the built interface (the chunks loaded
+// later among them) is served with its exact bytes and type, and paths that are not stored
+// get the host page.
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 
 #include "window/window_host.hpp"
@@ -50,26 +52,40 @@ std::string first_match(const std::string& text, const std::string& pattern) {
   return m[1];
 }
 
+const std::map<std::string, std::string> kTypes = {
+    {".js", "text/javascript"}, {".css", "text/css"}, {".svg", "image/svg+xml"}, {".html", "text/html"}};
+
 TEST(WindowAssets, TheBuiltInterfaceIsServedWithItsBytesAndTypes) {
   const std::string page = read_file(kDist / "index.html");
   const std::string script = first_match(page, R"(<script[^>]*src="(/assets/[^"]+\.js)\")");
   const std::string style = first_match(page, R"(<link[^>]*href="(/assets/[^"]+\.css)\")");
   ASSERT_FALSE(script.empty()) << page;
   ASSERT_FALSE(style.empty()) << page;
-  std::vector<std::string> icons;
-  for (const auto& entry : fs::directory_iterator(kDist))
-    if (entry.path().extension() == ".svg") icons.push_back("/" + entry.path().filename().string());
-  ASSERT_FALSE(icons.empty());
+  // The chunks that the first script loads later are built too.
+  const std::string source = read_file(kDist / script.substr(1));
+  int chunks = 0;
+  const std::regex chunk(R"((?:assets/|import\("\./)([\w.-]+\.js))");
+  for (std::sregex_iterator it(source.begin(), source.end(), chunk), end; it != end; ++it) {
+    ++chunks;
+    EXPECT_TRUE(fs::exists(kDist / "assets" / (*it)[1].str())) << it->str();
+  }
+  EXPECT_GT(chunks, 0) << "the signed-in frame and the pages are not in chunks of their own";
 
   window_test::WindowHost host;
   const Json host_page = expected(kDist / "index.html", "text/html");
   EXPECT_EQ(fetch(host, "/"), host_page);
-  EXPECT_EQ(fetch(host, "/index.html"), host_page);
   EXPECT_EQ(fetch(host, "/settings"), host_page);
   EXPECT_EQ(fetch(host, "/assets/missing.js"), host_page);
-  EXPECT_EQ(fetch(host, script), expected(kDist / script.substr(1), "text/javascript"));
-  EXPECT_EQ(fetch(host, style), expected(kDist / style.substr(1), "text/css"));
-  for (const auto& icon : icons) EXPECT_EQ(fetch(host, icon), expected(kDist / icon.substr(1), "image/svg+xml")) << icon;
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kDist)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = "/" + fs::relative(entry.path(), kDist).generic_string();
+    auto type = kTypes.find(entry.path().extension().string());
+    ASSERT_NE(type, kTypes.end()) << path;
+    EXPECT_EQ(fetch(host, path), expected(entry.path(), type->second)) << path;
+    ++files;
+  }
+  EXPECT_GE(files, 5);
 }
 
 }  // namespace

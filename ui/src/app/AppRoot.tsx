@@ -1,15 +1,16 @@
 // The root view: the loading view while the session is read or a sign-in runs, the sign-in
 // screen when no one is signed in, else the signed-in frame with the page of `currentView`
-// and, during the last idle minute, the warning before the sign-out.
+// and, during the last idle minute, the warning before the sign-out. The frame and the pages
+// are loaded after the first screen (the loading view stays until the frame is there).
 
-import { useLayoutEffect } from "react";
+import { Suspense, useLayoutEffect } from "react";
 import { useAuth } from "../auth/AuthProvider";
 import { LoginScreen } from "../auth/LoginScreen";
 import { SessionExpiringModal } from "../auth/SessionExpiringModal";
-import { AppLayout } from "../layout/AppLayout";
 import { useAppStore } from "../store/appStore";
 import { LoadingView } from "./LoadingView";
 import { pageForView } from "./pageForView";
+import { AppLayout } from "./signedInFrame";
 
 export function AppRoot() {
   const auth = useAuth();
@@ -36,9 +37,12 @@ export function AppRoot() {
 
   const Page = pageForView(currentView);
   return (
-    <>
+    <Suspense fallback={<LoadingView />}>
       <AppLayout>
-        <Page />
+        {/* Opening a page for the first time leaves its place empty for the moment it loads. */}
+        <Suspense fallback={null}>
+          <Page />
+        </Suspense>
       </AppLayout>
       {auth.showTimeoutWarning && (
         <SessionExpiringModal
@@ -47,6 +51,6 @@ export function AppRoot() {
           onSignOut={() => void auth.logout()}
         />
       )}
-    </>
+    </Suspense>
   );
 }

@@ -1,30 +1,23 @@
-// Which page `currentView` shows; there is no URL routing.
+// Which page `currentView` shows; there is no URL routing. Each page's code is loaded when the
+// page is first opened.
 
-import type { ComponentType } from "react";
-import {
-  AnalyticsPage,
-  ClaimedLeadsPage,
-  CloudStoragePage,
-  DashboardPage,
-  DeveloperConsolePage,
-  LetterGeneratorPage,
-  SettingsPage,
-} from "../pages/placeholders";
-import { LeadExplorerPage } from "../pages/explorer/LeadExplorerPage";
 import type { View } from "../store/appStore";
+import { lazyNamed, type LazyComponent } from "./lazyNamed";
 
-const PAGES: Record<View, ComponentType> = {
-  dashboard: DashboardPage,
-  explorer: LeadExplorerPage,
-  claimed: ClaimedLeadsPage,
-  storage: CloudStoragePage,
-  analytics: AnalyticsPage,
-  "letter-generator": LetterGeneratorPage,
-  settings: SettingsPage,
-  dev: DeveloperConsolePage,
+const placeholders = () => import("../pages/placeholders");
+
+const PAGES: Record<View, LazyComponent<object>> = {
+  dashboard: lazyNamed(placeholders, "DashboardPage"),
+  explorer: lazyNamed(() => import("../pages/explorer/LeadExplorerPage"), "LeadExplorerPage"),
+  claimed: lazyNamed(placeholders, "ClaimedLeadsPage"),
+  storage: lazyNamed(placeholders, "CloudStoragePage"),
+  analytics: lazyNamed(placeholders, "AnalyticsPage"),
+  "letter-generator": lazyNamed(placeholders, "LetterGeneratorPage"),
+  settings: lazyNamed(placeholders, "SettingsPage"),
+  dev: lazyNamed(placeholders, "DeveloperConsolePage"),
 };
 
 /** Any value that names no page shows the Dashboard. */
-export function pageForView(view: string): ComponentType {
-  return Object.hasOwn(PAGES, view) ? PAGES[view as View] : DashboardPage;
+export function pageForView(view: string): LazyComponent<object> {
+  return Object.hasOwn(PAGES, view) ? PAGES[view as View] : PAGES.dashboard;
 }

@@ -4,7 +4,9 @@
 import { FileText, LogIn } from "lucide-react";
 import { useState } from "react";
 import { errorText } from "../api/bridge";
+import { preloadSignedIn } from "../app/signedInFrame";
 import { Spinner } from "../components/Spinner";
+import { useAppStore } from "../store/appStore";
 import { useAuth } from "./AuthProvider";
 
 export function LoginScreen() {
@@ -13,6 +15,10 @@ export function LoginScreen() {
   const shownError = error ?? lastFailure;
 
   const signIn = () => {
+    // The signed-in frame loads while the user is at the provider's page.
+    preloadSignedIn(useAppStore.getState().currentView).catch((reason) =>
+      console.error("Failed to load the signed-in interface:", reason),
+    );
     login().then(
       () => setLastFailure(null),
       (reason) => setLastFailure(errorText(reason)),

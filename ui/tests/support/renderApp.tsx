@@ -4,9 +4,10 @@
 
 import { QueryClientProvider } from "@tanstack/react-query";
 import { act, render } from "@testing-library/react";
-import { vi } from "vitest";
+import { beforeAll, vi } from "vitest";
 import type { Tenant, User, UserTenant } from "../../src/api/types";
 import { AppRoot } from "../../src/app/AppRoot";
+import { preloadSignedIn } from "../../src/app/signedInFrame";
 import { AuthProvider } from "../../src/auth/AuthProvider";
 import { createQueryClient } from "../../src/lib/queryClient";
 import { useAppStore } from "../../src/store/appStore";
@@ -58,6 +59,16 @@ export function deferred<T>() {
   });
   return { promise, resolve, reject };
 }
+
+// The interface loads the signed-in frame and its pages after its first screen; here they are
+// loaded before, so that a test sees them as the interface does once they are there.
+beforeAll(() =>
+  Promise.all(
+    ["dashboard", "explorer", "claimed", "storage", "analytics", "letter-generator", "settings", "dev"].map(
+      preloadSignedIn,
+    ),
+  ),
+);
 
 export type Answers = Record<string, unknown>;
 
