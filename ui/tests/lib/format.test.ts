@@ -111,7 +111,9 @@ describe("badge variants and grade colours", () => {
     ["Traffic", "traffic"],
     ["Non-Traffic", "non-traffic"],
     ["Landlord Tenant", "landlord-tenant"],
-    ["Landlord/Tenant", "secondary"],
+    ["Landlord/Tenant", "landlord-tenant"],
+    ["landlord / tenant", "landlord-tenant"],
+    ["Landlord", "secondary"],
     [undefined, "secondary"],
   ])("caseTypeVariant(%j) is %s", async (caseType, expected) => {
     const { caseTypeVariant } = await formatIn("UTC");
