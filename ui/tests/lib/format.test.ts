@@ -92,6 +92,18 @@ describe("formatPersonName", () => {
   });
 });
 
+describe("countOf", () => {
+  it.each([
+    [0, "0 leads"],
+    [1, "1 lead"],
+    [2, "2 leads"],
+    [12345, "12,345 leads"],
+  ])("%d gives %s", async (count, expected) => {
+    const { countOf } = await formatIn("UTC");
+    expect(countOf(count, "lead")).toBe(expected);
+  });
+});
+
 describe("badge variants and grade colours", () => {
   it.each([
     ["Active", "active"],
