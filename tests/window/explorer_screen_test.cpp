@@ -104,6 +104,22 @@ class Explorer : public window_test::ProgramWithServices {
     ASSERT_TRUE(wait_explorer([](const Json&) { return true; })) << last.dump();
   }
 
+  // Waits until the table fits: no sideways scrolling, every row one line high (a claimed
+  // row's badge may add a pixel).
+  void expect_fits(const std::string& where) {
+    const auto fits = [](const Json& shown) {
+      double low = 1e9, high = 0;
+      for (const Json& row : shown["rows"]) {
+        low = std::min(low, row["height"].get<double>());
+        high = std::max(high, row["height"].get<double>());
+      }
+      return shown["overflow"].get<int>() <= 0 && high - low <= 1.0;
+    };
+    EXPECT_TRUE(wait_explorer(fits)) << where << ": " << last.dump();
+    // The pointer off the page, so that no tooltip covers the picture.
+    run("xdotool mousemove 0 0");
+  }
+
   Json last;
 };
 
@@ -212,17 +228,6 @@ TEST_F(Explorer, FiltersByCountyOpensALeadClaimsItAndHidesItOnceClaimed) {
             lead_id + " " + docket + " " + jane);
 }
 
-// The table fits: no sideways scrolling, every row one line high.
-void expect_fits(const Json& shown, const std::string& where) {
-  EXPECT_LE(shown["overflow"].get<int>(), 0) << where << ": " << shown.dump();
-  double low = 1e9, high = 0;
-  for (const Json& row : shown["rows"]) {
-    low = std::min(low, row["height"].get<double>());
-    high = std::max(high, row["height"].get<double>());
-  }
-  EXPECT_LE(high - low, 1.0) << where << ": rows of unequal height " << shown.dump();
-}
-
 TEST_F(Explorer, SortsAllLeadsClaimsPastTheDaysRoomAndFitsTheWindow) {
   start(2000);
   // Every active criminal lead filed at any time, oldest first.
@@ -248,8 +253,9 @@ TEST_F(Explorer, SortsAllLeadsClaimsPastTheDaysRoomAndFitsTheWindow) {
   ASSERT_TRUE(wait_explorer([&](const Json& e) { return !e["rows"].empty() && first_filed() == oldest; }))
       << "oldest " << oldest << " in " << last.dump();
   EXPECT_EQ(last["showing"], "Showing 1 - 25 of " + std::to_string(expected));
-  EXPECT_EQ(last["columns"].size(), 9u) << last.dump();
-  expect_fits(last, "1400x900");
+  for (const char* column : {"Docket #", "Defendant", "County", "Type", "Status", "Filing Date", "Primary Charge"})
+    EXPECT_NE(std::find(last["columns"].begin(), last["columns"].end(), column), last["columns"].end()) << column << " in " << last.dump();
+  expect_fits("1400x900");
   screenshot("explorer-1400x900-light-sorted.png");
 
   // A whole page claimed with 10 claims left today: 10 are claimed and marked, the other 15
@@ -283,7 +289,7 @@ TEST_F(Explorer, SortsAllLeadsClaimsPastTheDaysRoomAndFitsTheWindow) {
   // The open lead beside the table, then the dark scheme, then the smallest window.
   press("document.querySelector('section[aria-label=Leads] tbody tr')?.cells[2]");
   ASSERT_TRUE(wait_explorer([](const Json& e) { return e["detail"].is_object(); })) << last.dump();
-  expect_fits(last, "1400x900 with the lead open");
+  expect_fits("1400x900 with the lead open");
   screenshot("explorer-1400x900-light-detail.png");
   host->eval("document.documentElement.classList.add('dark'); return true;");
   screenshot("explorer-1400x900-dark-detail.png");
@@ -291,17 +297,17 @@ TEST_F(Explorer, SortsAllLeadsClaimsPastTheDaysRoomAndFitsTheWindow) {
   run("xdotool windowsize --sync " + main_window() + " 1024 768");
   ASSERT_TRUE(wait_until([&] { return geometry(main_window()).width == 1024; }));
   ASSERT_TRUE(wait_explorer([](const Json& e) { return e["detail"].is_object(); })) << last.dump();
-  expect_fits(last, "1024x768 with the lead open");
+  expect_fits("1024x768 with the lead open");
   screenshot("explorer-1024x768-dark-detail.png");
   press("document.querySelector('aside[aria-label=\"Lead details\"] button[aria-label=Close]')");
   ASSERT_TRUE(wait_explorer([](const Json& e) { return e["detail"].is_null(); })) << last.dump();
-  expect_fits(last, "1024x768");
+  expect_fits("1024x768");
   screenshot("explorer-1024x768-dark.png");
   host->eval("document.documentElement.classList.remove('dark'); return true;");
   screenshot("explorer-1024x768-light.png");
   press("document.querySelector('section[aria-label=Leads] tbody tr')?.cells[2]");
   ASSERT_TRUE(wait_explorer([](const Json& e) { return e["detail"].is_object(); })) << last.dump();
-  expect_fits(last, "1024x768 light with the lead open");
+  expect_fits("1024x768 light with the lead open");
   screenshot("explorer-1024x768-light-detail.png");
 }
 

@@ -23,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(
         std::make_tuple("debug", "odd", "[console] error: odd\n"),
         // Further lines are indented, so none starts like a tagged line of the program.
         std::make_tuple("error", "TypeError: x\n[startup] fake\n", "[console] error: TypeError: x\n  [startup] fake\n  \n"),
-        std::make_tuple("error", std::string("a\rb\x1b[2Jc\td\x7f", 10), "[console] error: a?b?[2Jc\td?\n"),
+        std::make_tuple("error", std::string("a\rb\x1b[2Jc\td\x7f", 11), "[console] error: a?b?[2Jc\td?\n"),
         std::make_tuple("warn", "Ünïcode", "[console] warning: Ünïcode\n")));
 
 }  // namespace

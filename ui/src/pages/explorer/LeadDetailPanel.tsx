@@ -257,7 +257,7 @@ export function LeadDetailPanel({ lead, onClose }: { lead: Lead; onClose: () => 
           <X className="h-4 w-4" aria-hidden />
         </button>
       </div>
-      <div role="tablist" className="flex gap-1 border-b border-border px-2">
+      <div role="tablist" className="flex gap-0.5 overflow-x-auto border-b border-border px-2">
         {tabs.map(([id, label]) => (
           <button
             key={id}
@@ -266,7 +266,7 @@ export function LeadDetailPanel({ lead, onClose }: { lead: Lead; onClose: () => 
             aria-selected={shownTab === id}
             onClick={() => setTab(id)}
             className={cn(
-              "border-b-2 px-3 py-2 text-sm font-medium",
+              "border-b-2 px-2.5 py-2 text-sm font-medium whitespace-nowrap",
               shownTab === id ? "border-primary text-foreground" : "border-transparent text-muted-foreground hover:text-foreground",
             )}
           >

@@ -16,13 +16,14 @@ import type { SortKey, SortState } from "./explorerFilter";
 const COLUMN_COUNT = 9;
 const PLACEHOLDER_ROWS = 10;
 
-// Container widths from which a column shows (the table sits in an `@container`).
+// Container widths below which a column gives way (the table sits in an `@container`). Hidden
+// by a variant, since the cells' own class `table-cell` also sets their display.
 const SHOWN_FROM = {
-  plaintiff: "hidden @min-[66rem]:table-cell",
-  county: "hidden @min-[58rem]:table-cell",
-  status: "hidden @min-[52rem]:table-cell",
-  type: "hidden @min-[46rem]:table-cell",
-  last: "hidden @min-[38rem]:table-cell",
+  plaintiff: "@max-[66rem]:hidden",
+  county: "@max-[58rem]:hidden",
+  status: "@max-[52rem]:hidden",
+  type: "@max-[46rem]:hidden",
+  last: "@max-[38rem]:hidden",
 } as const;
 
 const CELL = "table-cell px-3 whitespace-nowrap";
@@ -213,9 +214,9 @@ export function LeadsTable({
           <PlainHeader label="Status" className={SHOWN_FROM.status} />
           {sortable("Filing Date", "filing_date")}
           {chargeColumn ? (
-            <PlainHeader label="Primary Charge" className={SHOWN_FROM.last} />
+            <PlainHeader label="Primary Charge" className={cn(SHOWN_FROM.last, "w-full max-w-0 truncate")} />
           ) : (
-            sortable("Claim Amount", "claim_amount", SHOWN_FROM.last)
+            sortable("Claim Amount", "claim_amount", cn(SHOWN_FROM.last, "w-full max-w-0 truncate"))
           )}
         </tr>
       </thead>
