@@ -4,6 +4,7 @@
 
 #include "shell/bridge_message.hpp"
 #include "shell/bridge_responder.hpp"
+#include "shell/console_relay.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/file_drop.hpp"
 #include "shell/shell.hpp"
@@ -66,6 +67,7 @@ Window::Window(Shell& shell, const WindowConfig& config, WebKitWebContext* web_c
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, kChannel, nullptr);
   g_signal_connect(content_, "script-message-with-reply-received", G_CALLBACK(on_message), this);
   add_local_page_script(bridge_script(shell.page_key()));
+  relay_console_messages(*this);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                        web_context ? web_context : shell.web_context(),

@@ -31,6 +31,28 @@ return {
   EXPECT_EQ(r["failing"], Json({{"err", "Daily lead claim limit reached (5/5). Upgrade your plan for more."}}));
 }
 
+TEST(WindowBridge, ConsoleWarningsAndErrorsOfLocalPagesReachStandardError) {
+  WindowHost host;
+  host.eval(R"(
+console.log("only on the console");
+console.warn("Failed to load filter from localStorage:", { key: "zizivido-filter" });
+console.error("Failed to select all:", new Error("Database error: gone"));
+setTimeout(() => { throw new Error("nobody caught this"); });
+Promise.reject("nor this");
+return true;)");
+  ASSERT_TRUE(window_test::wait_until([&] {
+    return host.process().all_stderr().find("nor this") != std::string::npos &&
+           host.process().all_stderr().find("nobody caught this") != std::string::npos;
+  })) << host.process().all_stderr();
+  const std::string err = host.process().all_stderr();
+  EXPECT_NE(err.find("[console] warning: Failed to load filter from localStorage: {\"key\":\"zizivido-filter\"}\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("[console] error: Failed to select all: Error: Database error: gone"), std::string::npos) << err;
+  EXPECT_NE(err.find("[console] error: Unhandled rejection: nor this\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("only on the console"), std::string::npos) << err;
+}
+
 TEST(WindowBridge, ConcurrentInvocationsEachGetTheirOwnAnswer) {
   WindowHost host;
   Json answers = host.eval(kPrelude + R"(
@@ -128,6 +150,16 @@ return {
   EXPECT_EQ(remote["echo"], Json({{"err", "Command test_echo not allowed by ACL"}}));
   EXPECT_EQ(remote["shell"], Json({{"err", "Command plugin:app|version not allowed by ACL"}}));
   EXPECT_EQ(remote["events"], Json({{"err", "Command plugin:event|listen not allowed by ACL"}}));
+
+  // Nor does it write to the program's standard error, with or without the console relay.
+  host.eval(R"(
+console.error("remote console text");
+window.webkit.messageHandlers.zizivido_console.postMessage(JSON.stringify({ level: "error", text: "remote posted text" }));
+return true;)", "auth-login");
+  host.eval("console.error('local marker'); return true;");
+  ASSERT_TRUE(window_test::wait_until([&] { return host.process().all_stderr().find("local marker") != std::string::npos; }));
+  EXPECT_EQ(host.process().all_stderr().find("remote console text"), std::string::npos) << host.process().all_stderr();
+  EXPECT_EQ(host.process().all_stderr().find("remote posted text"), std::string::npos) << host.process().all_stderr();
 
   // A remote frame inside a local page is not local either.
   Json framed = host.eval(R"(

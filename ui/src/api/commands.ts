@@ -111,8 +111,13 @@ export const getDashboardStats = () => invoke<DashboardStats>("get_dashboard_sta
 
 // ---- Court-record leads and saved searches ----
 
-export const getLeads = (filter: LeadFilter, limit: number, offset: number) =>
-  invoke<LeadListResult>("get_leads", { filter, limit, offset });
+/** `sortBy` is a key of the native sort table (anything else orders by filing date); `sortOrder` "asc" or "desc". */
+export const getLeads = (
+  filter: LeadFilter,
+  limit: number,
+  offset: number,
+  sort: { sortBy?: string; sortOrder?: "asc" | "desc" } = {},
+) => invoke<LeadListResult>("get_leads", { filter, limit, offset, ...sort });
 export const getLeadIdsFiltered = (filter: LeadFilter) =>
   invoke<LeadId[]>("get_lead_ids_filtered", { filter });
 export const getFilterOptions = () => invoke<FilterOptions>("get_filter_options");

@@ -10,6 +10,10 @@ const VARIANTS: Record<ButtonVariant, string> = {
   ghost: "text-foreground hover:bg-accent",
 };
 
+/** The look of a toggle button while it is on. */
+export const PRESSED_LOOK =
+  "border-blue-300 bg-blue-50 text-blue-700 dark:border-blue-700 dark:bg-blue-950/50 dark:text-blue-300";
+
 /** The interface's plain button; callers add colours of their own where a Part names them. */
 export function Button({
   variant = "primary",

@@ -1,5 +1,6 @@
 // A label shown at once beside its element (to its right unless a side is given) while the pointer rests on it or it has
-// the keyboard focus. The element keeps its own accessible name; the tooltip only shows it.
+// the keyboard focus. A press hides it, so that it does not stay over what the press opens. The element keeps its own
+// accessible name; the tooltip only shows it.
 
 import { useState, type CSSProperties, type ReactNode } from "react";
 import { cn } from "../lib/cn";
@@ -12,6 +13,15 @@ function placement(box: AnchorBox, side: TooltipSide): { style: CSSProperties; s
   if (side === "top") return { style: { left: middle, top: box.top - 8 }, shift: "-translate-x-1/2 -translate-y-full" };
   if (side === "bottom") return { style: { left: middle, top: box.bottom + 8 }, shift: "-translate-x-1/2" };
   return { style: { left: box.right + 8, top: box.top + box.height / 2 }, shift: "-translate-y-1/2" };
+}
+
+function keyboardFocused(target: EventTarget): boolean {
+  if (!(target instanceof Element)) return false;
+  try {
+    return target.matches(":focus-visible");
+  } catch {
+    return true; // a platform without the selector: show it as before
+  }
 }
 
 export function Tooltip({
@@ -28,13 +38,18 @@ export function Tooltip({
   const [box, setBox] = useState<AnchorBox | null>(null);
   const show = (event: { currentTarget: Element }) => setBox(anchorBox(event.currentTarget));
   const hide = () => setBox(null);
+  // Focus that a press gave is no reason to show it again.
+  const showOnKeyboardFocus = (event: { currentTarget: Element; target: EventTarget }) => {
+    if (keyboardFocused(event.target)) show(event);
+  };
   const place = box ? placement(box, side) : null;
   return (
     <div
       className={cn("relative", className)}
       onMouseEnter={show}
       onMouseLeave={hide}
-      onFocus={show}
+      onMouseDown={hide}
+      onFocus={showOnKeyboardFocus}
       onBlur={hide}
     >
       {children}

@@ -93,8 +93,10 @@ export function AccountMenu({
       {expanded && (
         <>
           <span className="min-w-0 flex-1">
-            <span className="block truncate text-sm font-medium">{name}</span>
-            <span className="block truncate text-xs text-muted-foreground">
+            <span className="block truncate text-sm font-medium" title={name}>
+              {name}
+            </span>
+            <span className="block truncate text-xs text-muted-foreground" title={tenant ? tenant.name : "Demo Company"}>
               {tenant ? tenant.name : "Demo Company"}
             </span>
           </span>

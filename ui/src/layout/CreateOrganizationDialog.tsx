@@ -1,7 +1,8 @@
 // Creating a new organization from the account menu. The typed name survives "Cancel"; the
-// new organization is not switched to.
+// new organization is not switched to. A failure shows its text in the dialog, which stays open.
 
 import { useState } from "react";
+import { errorText } from "../api/bridge";
 import { createOrganization } from "../api/commands";
 import { Button } from "../components/Button";
 import { Dialog } from "../components/Dialog";
@@ -17,11 +18,13 @@ export function CreateOrganizationDialog({
 }) {
   const [name, setName] = useState("");
   const [creating, setCreating] = useState(false);
+  const [error, setError] = useState<string | null>(null);
   const trimmed = name.trim();
 
   const submit = async () => {
     if (!trimmed || creating) return;
     setCreating(true);
+    setError(null);
     try {
       await createOrganization(trimmed);
       setName("");
@@ -29,6 +32,7 @@ export function CreateOrganizationDialog({
       onCreated();
     } catch (reason) {
       console.error("Failed to create organization:", reason);
+      setError(errorText(reason));
     } finally {
       setCreating(false);
     }
@@ -65,6 +69,11 @@ export function CreateOrganizationDialog({
           if (event.key === "Enter") void submit();
         }}
       />
+      {error && (
+        <p role="alert" className="mt-2 text-sm break-words text-red-600 dark:text-red-400">
+          {error}
+        </p>
+      )}
     </Dialog>
   );
 }

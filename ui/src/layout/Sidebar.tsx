@@ -184,8 +184,10 @@ export function Sidebar() {
           </>
         )}
       </aside>
+      {/* The edge tab takes a strip of its own, so that it covers nothing of the page. */}
       {mode === "hidden" && (
-        <div className="fixed top-[calc(50%-1.5rem)] left-0 z-40">
+        <div className="relative w-4 shrink-0">
+          <div className="absolute top-[calc(50%-1.5rem)] left-0 z-40">
           <Tooltip label="Expand sidebar">
             <button
               type="button"
@@ -196,6 +198,7 @@ export function Sidebar() {
               <ChevronRight className="h-3.5 w-3.5" aria-hidden />
             </button>
           </Tooltip>
+          </div>
         </div>
       )}
     </>

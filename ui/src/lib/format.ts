@@ -20,6 +20,11 @@ export function formatCount(value: number | null | undefined): string {
   return COUNT_FORMAT.format(value ?? 0);
 }
 
+/** A grouped count and its noun, with a plural "s" unless the count is exactly 1 ("1 lead", "2 leads"). */
+export function countOf(value: number | null | undefined, noun: string): string {
+  return `${formatCount(value)} ${noun}${value === 1 ? "" : "s"}`;
+}
+
 const DATE_FORMAT = new Intl.DateTimeFormat("en-US", {
   month: "short",
   day: "numeric",
@@ -98,12 +103,20 @@ const CASE_TYPE_VARIANTS = new Map<string, CaseTypeVariant>([
   ["landlord tenant", "landlord-tenant"],
 ]);
 
+/**
+ * A case type in one spelling for comparisons: lower case, with "Landlord/Tenant" (the court
+ * records' form) and "Landlord Tenant" the same.
+ */
+export function caseTypeKey(caseType: string | null | undefined): string {
+  return (caseType ?? "").trim().toLowerCase().replace(/\s*\/\s*|\s+/g, " ");
+}
+
 export function caseStatusVariant(status: string | null | undefined): CaseStatusVariant {
   return CASE_STATUS_VARIANTS.get((status ?? "").toLowerCase()) ?? "secondary";
 }
 
 export function caseTypeVariant(caseType: string | null | undefined): CaseTypeVariant {
-  return CASE_TYPE_VARIANTS.get((caseType ?? "").toLowerCase()) ?? "secondary";
+  return CASE_TYPE_VARIANTS.get(caseTypeKey(caseType)) ?? "secondary";
 }
 
 const GRADE_CLASSES = new Map<string, string>([

@@ -92,7 +92,7 @@ describe("detail panel", () => {
     expect(panel.queryByText("Complaint #")).toBeNull();
     expect(panel.getByText("Penn Hills")).toBeInTheDocument();
     expect(row(panel, "Name")).toBe("Ana M Reyes Jr");
-    expect(row(panel, "DOB")).toBe("01/02/1990");
+    expect(row(panel, "DOB")).toBe("Jan 2, 1990");
     expect(row(panel, "Organization")).toBe("Commonwealth of Pennsylvania");
     expect(panel.getByText("Defense Attorney")).toBeInTheDocument();
     expect(panel.queryByText("Plaintiff Attorney")).toBeNull();

@@ -8,7 +8,7 @@ import { SESSION, settle, startApp, type Answers } from "../support/renderApp";
 
 export const FILTER_OPTIONS: FilterOptions = {
   counties: ["Allegheny", "Beaver", "Butler"],
-  case_types: ["Civil", "Criminal", "Landlord Tenant", "Non-Traffic", "Traffic"],
+  case_types: ["Civil", "Criminal", "Landlord/Tenant", "Non-Traffic", "Traffic"],
   case_statuses: ["Active", "Closed", "Inactive"],
   charge_grades: ["F1", "M2", "S"],
   courts: ["MDJ-05-2-01", "MDJ-05-2-02"],

@@ -39,7 +39,7 @@ describe("first search", () => {
     await settle(7000);
     await flush();
     expect(app.leadsCalls()).toHaveLength(0);
-    expect(screen.getByText("No leads found. Try adjusting your filters.")).toBeInTheDocument();
+    expect(screen.getByText(/^Your claimed leads could not be read \(Database error: gone\)/)).toBeInTheDocument();
 
     fireEvent.click(screen.getByRole("switch", { name: "Hide claimed leads" }));
     await flush();
@@ -78,7 +78,7 @@ describe("controls", () => {
     expect(screen.getByRole("columnheader", { name: /Claim Amount/ })).toBeInTheDocument();
 
     fireEvent.change(screen.getByLabelText("Min"), { target: { value: "" } });
-    fireEvent.change(screen.getByLabelText("Case Type"), { target: { value: "Landlord Tenant" } });
+    fireEvent.change(screen.getByLabelText("Case Type"), { target: { value: "Landlord/Tenant" } });
     await flush();
     expect(app.lastFilter()).not.toHaveProperty("claim_amount_min");
     expect(app.lastFilter()).not.toHaveProperty("claim_amount_max");
@@ -163,13 +163,18 @@ describe("controls", () => {
     expect(storedFilter().plaintiff_names).toEqual(["Capital One", "Midland"]);
   });
 
-  it("quick ranges set local dates from today; All Time removes both bounds", async () => {
+  it("quick ranges set local dates from today and show which is chosen; All Time removes both bounds", async () => {
     vi.setSystemTime(new Date(2026, 2, 1, 10, 0));
     const app = await openExplorer();
     await showAdvanced();
+    const pressed = () =>
+      ["Last 3 Days", "Last 7 Days", "Last 30 Days", "All Time"].filter(
+        (name) => screen.getByRole("button", { name }).getAttribute("aria-pressed") === "true",
+      );
     fireEvent.click(screen.getByRole("button", { name: "Last 7 Days" }));
     await flush();
     expect(app.lastFilter()).toMatchObject({ filing_date_from: "2026-02-22", filing_date_to: "2026-03-01" });
+    expect(pressed()).toEqual(["Last 7 Days"]);
     fireEvent.click(screen.getByRole("button", { name: "Last 30 Days" }));
     await flush();
     expect(app.lastFilter()).toMatchObject({ filing_date_from: "2026-01-30", filing_date_to: "2026-03-01" });
@@ -178,6 +183,7 @@ describe("controls", () => {
     await flush();
     expect(app.lastFilter()).not.toHaveProperty("filing_date_from");
     expect(app.lastFilter()).not.toHaveProperty("filing_date_to");
+    expect(pressed()).toEqual(["All Time"]);
     expect(screen.getByRole("button", { name: "Filing Date From" })).toHaveTextContent("From");
     // Stored without the bounds, so the next start brings back its own default dates.
     expect(JSON.parse(localStorage.getItem(FILTER_KEY)!)).not.toHaveProperty("filing_date_from");
@@ -194,6 +200,12 @@ describe("controls", () => {
     expect(app.lastFilter().next_hearing_from).toBe("2026-03-05");
     expect(screen.queryByRole("dialog", { name: "Next Hearing From" })).toBeNull();
     expect(screen.getByRole("button", { name: "Next Hearing From" })).toHaveTextContent("March 5th, 2026");
+    // A picked date matches no quick range; its own button clears it.
+    expect(screen.queryByRole("button", { name: "Clear Next Hearing To" })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Clear Next Hearing From" }));
+    await flush();
+    expect(storedFilter().next_hearing_from).toBeUndefined();
+    expect(screen.getByRole("button", { name: "Next Hearing From" })).toHaveTextContent("From");
   });
 
   it("Clear Filters restores the default filter", async () => {
@@ -208,6 +220,67 @@ describe("controls", () => {
     // The default search was answered moments ago, so it comes from the cache.
     expect(app.leadsCalls()).toHaveLength(calls);
     expect(app.leadsCalls()[0].args.filter).toEqual({ ...DEFAULT_FILTER, exclude_lead_ids: [] });
+  });
+});
+
+describe("active filters", () => {
+  const chips = () =>
+    within(screen.getByRole("list", { name: "Active filters" }))
+      .getAllByRole("listitem")
+      .map((item) => item.textContent);
+
+  it("show what narrows the search with the panel closed, each removable, and Reset all", async () => {
+    vi.setSystemTime(new Date(2026, 2, 10, 10, 0));
+    const app = await openExplorer();
+    act(() =>
+      useAppStore.getState().updateFilter({
+        counties: ["Beaver", "Butler"],
+        search_text: "burglary",
+        filing_date_from: "2026-03-03",
+        filing_date_to: "2026-03-10",
+        next_hearing_from: "2026-04-01",
+      }),
+    );
+    await flush();
+    fireEvent.click(screen.getByRole("button", { name: /^Filters/ }));
+    expect(screen.queryByRole("complementary", { name: "Filters" })).toBeNull();
+    expect(screen.getByRole("button", { name: /^Filters/ })).toHaveAttribute("aria-pressed", "false");
+    expect(chips()).toEqual([
+      "Type: Criminal",
+      "Search: burglary",
+      "Status: Active",
+      "County: Beaver, Butler",
+      "Filed: last 7 days",
+      "Next hearing: from Apr 1, 2026",
+      "Reset all",
+    ]);
+    // The case type is always one; it has no remove button.
+    expect(screen.queryByRole("button", { name: "Remove Type: Criminal" })).toBeNull();
+
+    fireEvent.click(screen.getByRole("button", { name: "Remove County: Beaver, Butler" }));
+    fireEvent.click(screen.getByRole("button", { name: "Remove Filed: last 7 days" }));
+    await flush();
+    expect(app.lastFilter()).toMatchObject({ counties: [], search_text: "burglary" });
+    expect(app.lastFilter()).not.toHaveProperty("filing_date_from");
+    expect(chips()).toEqual(["Type: Criminal", "Search: burglary", "Status: Active", "Next hearing: from Apr 1, 2026", "Reset all"]);
+
+    fireEvent.click(screen.getByRole("button", { name: "Reset all" }));
+    await flush();
+    expect(storedFilter()).toBe(DEFAULT_FILTER);
+  });
+
+  it.each([
+    [{ filing_date_from: "2026-01-05", filing_date_to: "2026-03-02" }, "Filed: Jan 5, 2026 – Mar 2, 2026"],
+    [{ filing_date_from: undefined, filing_date_to: "2026-03-02" }, "Filed: until Mar 2, 2026"],
+    [{ case_types: ["Civil"], claim_amount_min: 150000 }, "Claim: at least $1,500.00"],
+    [{ case_types: ["Civil"], claim_amount_min: 1000, claim_amount_max: 500000 }, "Claim: $10.00 – $5,000.00"],
+    [{ defendant_name: "Smith" }, "Defendant: Smith"],
+  ])("label %j as %s", async (fields, label) => {
+    vi.setSystemTime(new Date(2026, 2, 10, 10, 0));
+    await openExplorer();
+    act(() => useAppStore.getState().updateFilter(fields));
+    await flush();
+    expect(chips()).toContain(label);
   });
 });
 
@@ -268,7 +341,7 @@ describe("contextual options", () => {
     expect(screen.getByRole("button", { name: "Township" })).toHaveTextContent("Select...");
 
     fireEvent.change(screen.getByLabelText("Case Type"), { target: { value: "Civil" } });
-    fireEvent.change(screen.getByLabelText("Case Type"), { target: { value: "Landlord Tenant" } });
+    fireEvent.change(screen.getByLabelText("Case Type"), { target: { value: "Landlord/Tenant" } });
     await flush();
     expect(contextual()).toHaveLength(1);
 
@@ -305,6 +378,19 @@ describe("contextual options", () => {
     expect(sent).not.toHaveProperty("exclude_lead_ids");
   });
 
+  it("takes either spelling of landlord/tenant and searches the records' one", async () => {
+    const app = await openExplorer();
+    act(() => useAppStore.getState().setFilter({ case_types: ["Landlord Tenant"], plaintiff_names: ["Acme"] }));
+    await showAdvanced();
+    expect(screen.getByLabelText("Case Type")).toHaveValue("Landlord/Tenant");
+    expect(within(screen.getByLabelText("Case Type")).getAllByRole("option").map((o) => o.textContent)).not.toContain(
+      "Landlord Tenant",
+    );
+    expect(screen.getByLabelText("Plaintiff Names")).toBeInTheDocument();
+    expect(app.lastFilter()).toMatchObject({ case_types: ["Landlord/Tenant"], plaintiff_names: ["Acme"] });
+    expect(screen.getByRole("columnheader", { name: /Claim Amount/ })).toBeInTheDocument();
+  });
+
   it("a filter without case types shows Criminal, searches every type and asks for no contextual options", async () => {
     const app = await openExplorer();
     act(() => useAppStore.getState().setFilter({ case_types: [], counties: ["Butler"] }));
@@ -323,7 +409,7 @@ it("options that fail leave the five built-in case types and empty lists", async
   await settle(7000);
   await flush();
   const caseTypes = within(screen.getByLabelText("Case Type")).getAllByRole("option", { hidden: false });
-  expect(caseTypes.map((option) => option.textContent)).toEqual(["Criminal", "Traffic", "Non-Traffic", "Civil", "Landlord Tenant"]);
+  expect(caseTypes.map((option) => option.textContent)).toEqual(["Criminal", "Traffic", "Non-Traffic", "Civil", "Landlord/Tenant"]);
   fireEvent.click(screen.getByRole("button", { name: "Counties" }));
   expect(screen.getByText("No options found.")).toBeInTheDocument();
 });

@@ -51,59 +51,90 @@ describe("paging", () => {
     expect(app.leadsCalls().at(-1)!.args).toMatchObject({ limit: 50, offset: 0 });
   });
 
-  it("with no results reads 1 - 0 of 0 on page 1 of 1, both ways shut", async () => {
+  it("with no results reads 0 of 0 on page 1 of 1, both ways shut", async () => {
     await openExplorer({ get_leads: pagedLeads(0) });
-    expect(footer()).toBe("Showing 1 - 0 of 0");
+    expect(footer()).toBe("Showing 0 of 0");
     expect(screen.getByText("Page 1 of 1 (0 total)")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Previous" })).toBeDisabled();
     expect(screen.getByRole("button", { name: "Next" })).toBeDisabled();
     expect(screen.getByText("No leads found. Try adjusting your filters.")).toBeInTheDocument();
   });
 
-  it("a failed search shows the empty text and a total of 0", async () => {
+  it("a failed search shows the failure's text and a total of 0", async () => {
     await openExplorer({ get_leads: rejectWith("Database error: timeout") });
     expect(bodyRows()).toHaveLength(10);
     await settle(7000);
     await flush();
-    expect(screen.getByText("No leads found. Try adjusting your filters.")).toBeInTheDocument();
-    expect(screen.getByText("leads found").textContent).toBe("0 leads found");
+    expect(screen.getByText("The search failed: Database error: timeout")).toBeInTheDocument();
+    expect(screen.getByText(/leads found$/).textContent).toBe("0 leads found");
+  });
+
+  it("counts one lead as one", async () => {
+    await openExplorer({ get_leads: pagedLeads(1) });
+    expect(screen.getByText(/lead found$/).textContent).toBe("1 lead found");
+    expect(footer()).toBe("Showing 1 - 1 of 1");
   });
 });
 
 describe("sorting", () => {
-  const leads = [
-    lead(1, { county: "Butler", defendant_last_name: "Young", defendant_first_name: "Amy", claim_amount: 5000 }),
-    lead(2, { county: "allegheny", defendant_last_name: "Adams", defendant_first_name: "Zoe", claim_amount: null }),
-    lead(3, { county: "Beaver", defendant_last_name: "Adams", defendant_first_name: "Bob", claim_amount: 120000 }),
-    lead(4, { county: "Butler", defendant_last_name: "Moss", defendant_first_name: "Cy", claim_amount: 900 }),
-  ];
+  const sortOf = (call: { args: Record<string, unknown> }) => [call.args.sortBy, call.args.sortOrder, call.args.offset];
 
-  it("sorts the page on screen only: ascending, descending, then the server's order; ties keep it", async () => {
-    const app = await openExplorer({ get_leads: { leads, total: 4, limit: 25, offset: 0 } });
-    const order = () => docketColumn().map((text) => Number(text!.split("-")[3]));
-    click(/^County/);
-    expect(order()).toEqual([2, 3, 1, 4]);
-    expect(screen.getByRole("columnheader", { name: /^County/ })).toHaveAttribute("aria-sort", "ascending");
-    click(/^County/);
-    expect(order()).toEqual([1, 4, 3, 2]);
-    click(/^County/);
-    expect(order()).toEqual([1, 2, 3, 4]);
-    expect(screen.getByRole("columnheader", { name: /^County/ })).toHaveAttribute("aria-sort", "none");
+  it("orders every matching lead through the search, from the first page: ascending, descending, then the default", async () => {
+    const app = await openExplorer({ get_leads: pagedLeads(60) });
+    click("Next");
+    await flush();
+    expect(app.leadsCalls().at(-1)!.args.offset).toBe(25);
 
-    click(/^Defendant/);
-    expect(order()).toEqual([3, 2, 4, 1]);
-    expect(app.leadsCalls()).toHaveLength(1);
-    expect(app.leadsCalls()[0].args).not.toHaveProperty("sortBy");
+    click(/^Filing Date/);
+    await flush();
+    expect(sortOf(app.leadsCalls().at(-1)!)).toEqual(["filing_date", "asc", 0]);
+    expect(screen.getByRole("columnheader", { name: /^Filing Date/ })).toHaveAttribute("aria-sort", "ascending");
+    expect(screen.getByText("Page 1 of 3 (60 total)")).toBeInTheDocument();
+
+    click(/^Filing Date/);
+    await flush();
+    expect(sortOf(app.leadsCalls().at(-1)!)).toEqual(["filing_date", "desc", 0]);
+    // Back to the default order: its first page is still cached.
+    const asked = app.leadsCalls().length;
+    click(/^Filing Date/);
+    await flush();
+    expect(app.leadsCalls()).toHaveLength(asked);
+    expect(footer()).toBe("Showing 1 - 25 of 60");
+    expect(screen.getByRole("columnheader", { name: /^Filing Date/ })).toHaveAttribute("aria-sort", "none");
+
+    // Another page keeps the order; another column starts ascending.
+    click(/^County/);
+    await flush();
+    click("Next");
+    await flush();
+    expect(sortOf(app.leadsCalls().at(-1)!)).toEqual(["county", "asc", 25]);
+    click(/^Type/);
+    await flush();
+    expect(sortOf(app.leadsCalls().at(-1)!)).toEqual(["case_type", "asc", 0]);
   });
 
-  it("sorts claim amounts as numbers, a missing one as 0", async () => {
-    await openExplorer({ get_leads: { leads, total: 4, limit: 25, offset: 0 } });
+  it("shows the rows in the order the search gives them; a sort keeps the selection", async () => {
+    const reversed = (args: Record<string, unknown>) => {
+      const page = pagedLeads(3)(args);
+      return args.sortOrder === "asc" ? { ...page, leads: [...page.leads].reverse() } : page;
+    };
+    await openExplorer({ get_leads: reversed });
+    tick("Select MJ-05201-CR-0000002-2026");
+    click(/^Filing Date/);
+    await flush();
+    expect(docketColumn().map((text) => Number(text!.split("-")[3]))).toEqual([3, 2, 1]);
+    expect(selected()).toEqual([2]);
+  });
+
+  it("sorts by claim amount for party-based searches; columns the search cannot order by have no sort", async () => {
+    const app = await openExplorer({ get_leads: pagedLeads(3) });
+    for (const header of ["Docket #", "Defendant", "Plaintiff", "Status", "Primary Charge"])
+      expect(within(screen.getByRole("columnheader", { name: header })).queryByRole("button")).toBeNull();
     fireEvent.change(screen.getByLabelText("Case Type"), { target: { value: "Civil" } });
     await flush();
-    // The civil search is a new one; answer it with the same rows.
     click(/^Claim Amount/);
-    const amounts = bodyRows().map((row) => within(row).getAllByRole("cell")[8].textContent);
-    expect(amounts).toEqual(["-", "$9.00", "$50.00", "$1,200.00"]);
+    await flush();
+    expect(sortOf(app.leadsCalls().at(-1)!)).toEqual(["claim_amount", "asc", 0]);
   });
 });
 

@@ -92,6 +92,18 @@ describe("formatPersonName", () => {
   });
 });
 
+describe("countOf", () => {
+  it.each([
+    [0, "0 leads"],
+    [1, "1 lead"],
+    [2, "2 leads"],
+    [12345, "12,345 leads"],
+  ])("%d gives %s", async (count, expected) => {
+    const { countOf } = await formatIn("UTC");
+    expect(countOf(count, "lead")).toBe(expected);
+  });
+});
+
 describe("badge variants and grade colours", () => {
   it.each([
     ["Active", "active"],
@@ -111,7 +123,9 @@ describe("badge variants and grade colours", () => {
     ["Traffic", "traffic"],
     ["Non-Traffic", "non-traffic"],
     ["Landlord Tenant", "landlord-tenant"],
-    ["Landlord/Tenant", "secondary"],
+    ["Landlord/Tenant", "landlord-tenant"],
+    ["landlord / tenant", "landlord-tenant"],
+    ["Landlord", "secondary"],
     [undefined, "secondary"],
   ])("caseTypeVariant(%j) is %s", async (caseType, expected) => {
     const { caseTypeVariant } = await formatIn("UTC");

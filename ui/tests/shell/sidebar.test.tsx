@@ -228,7 +228,7 @@ describe("organizations", () => {
     expect(screen.getByLabelText("Organization Name")).toHaveValue("");
   });
 
-  it("keeps the dialog open when creation fails, and Cancel keeps the typed name", async () => {
+  it("keeps the dialog open with the failure's text when creation fails, and Cancel keeps the typed name", async () => {
     const consoleError = vi.spyOn(console, "error").mockImplementation(() => {});
     await signedIn({ create_organization: rejectWith("Database error: duplicate key") });
     const menu = await openAccountMenu();
@@ -238,7 +238,8 @@ describe("organizations", () => {
     expect(screen.getByRole("button", { name: "Creating..." })).toBeDisabled();
     await settle();
     expect(consoleError).toHaveBeenCalledWith("Failed to create organization:", expect.anything());
-    expect(screen.getByRole("dialog")).toBeInTheDocument();
+    expect(within(screen.getByRole("dialog")).getByRole("alert")).toHaveTextContent("Database error: duplicate key");
+    expect(screen.getByRole("button", { name: "Create Organization" })).toBeEnabled();
 
     fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
     expect(screen.queryByRole("dialog")).toBeNull();

@@ -2,7 +2,7 @@
 // shown in the long form ("January 5th, 2025").
 
 import { useRef, useState, type CSSProperties } from "react";
-import { CalendarIcon } from "lucide-react";
+import { CalendarIcon, X } from "lucide-react";
 import { format, parse, isValid } from "date-fns";
 import { DayPicker } from "react-day-picker";
 import "react-day-picker/style.css";
@@ -33,34 +33,49 @@ export function DatePicker({
   onChange,
   placeholder,
   label,
+  onClear,
 }: {
   value: string | null | undefined;
   onChange: (date: string) => void;
   placeholder: string;
   /** The button's accessible name; the placeholder when none is given. */
   label?: string;
+  /** Given, a chosen date gets a button that clears it. */
+  onClear?: () => void;
 }) {
   const button = useRef<HTMLButtonElement>(null);
   const [open, setOpen] = useState(false);
   const date = parseDateKey(value);
 
+  const name = label ?? placeholder;
   return (
-    <div>
+    <div className="relative min-w-0 flex-1">
       <button
         ref={button}
         type="button"
-        aria-label={label ?? placeholder}
+        aria-label={name}
         aria-expanded={open}
         onClick={() => setOpen((shown) => !shown)}
-        className="input flex items-center gap-2 text-left"
+        className={cn("input flex items-center gap-2 text-left", date && onClear && "pr-8")}
       >
         <CalendarIcon className="h-4 w-4 shrink-0 opacity-60" aria-hidden />
         <span className={cn("truncate", !date && "text-muted-foreground")}>
           {date ? format(date, "PPP") : placeholder}
         </span>
       </button>
+      {date && onClear && (
+        <button
+          type="button"
+          aria-label={`Clear ${name}`}
+          title="Clear this date"
+          onClick={onClear}
+          className="absolute top-1/2 right-2 -translate-y-1/2 rounded-sm p-0.5 text-muted-foreground hover:bg-accent hover:text-foreground"
+        >
+          <X className="h-3.5 w-3.5" aria-hidden />
+        </button>
+      )}
       {open && (
-        <Popover anchor={button} onClose={() => setOpen(false)} label={label ?? placeholder} className="w-auto! p-2">
+        <Popover anchor={button} onClose={() => setOpen(false)} label={name} className="w-auto! p-2">
           <DayPicker
             mode="single"
             selected={date}

@@ -1,15 +1,80 @@
-// Confirms the claim of the selected leads, shows its progress and then its outcome. While the
-// claim runs nothing closes it.
+// Confirms the claim of the selected leads with the claims still allowed today and this month,
+// shows its progress and then what happened: how many were claimed, and which were not and
+// why. While the claim runs nothing closes it.
 
 import { useId } from "react";
-import { CircleAlert, CircleCheck, SquareCheckBig } from "lucide-react";
+import { useQuery } from "@tanstack/react-query";
+import { CircleAlert, CircleCheck, SquareCheckBig, TriangleAlert } from "lucide-react";
+import { getDashboardStats } from "../../api/commands";
+import { errorText } from "../../api/bridge";
 import { Button } from "../../components/Button";
 import { Modal } from "../../components/Dialog";
-import { formatCount } from "../../lib/format";
-import type { ClaimProgress, ClaimStatus } from "./useClaimRun";
+import { countOf, formatCount } from "../../lib/format";
+import { claimableNow, claimRoom, claimSummary, type ClaimReport } from "./claimReport";
+import { DASHBOARD_STATS_KEY, type ClaimProgress, type ClaimStatus } from "./useClaimRun";
 
 export function claimPercent({ current, total }: ClaimProgress): number {
   return total === 0 ? 0 : Math.round((current / total) * 100);
+}
+
+const roomText = (left: number | null, limit: number | null | undefined) =>
+  left === null ? "unlimited" : `${formatCount(left)} of ${formatCount(limit)}`;
+
+/** The claims still allowed, read fresh each time the confirmation opens. */
+function ClaimRoomNote({ selectedCount }: { selectedCount: number }) {
+  const stats = useQuery({ queryKey: DASHBOARD_STATS_KEY, queryFn: getDashboardStats, staleTime: 0, retry: false });
+  if (stats.isPending) return <p className="mt-3 text-xs text-muted-foreground">Reading your claim limits...</p>;
+  if (stats.isError)
+    return (
+      <p role="alert" className="mt-3 text-xs text-red-600 dark:text-red-400">
+        Claim limits could not be read: {errorText(stats.error)}
+      </p>
+    );
+  const room = claimRoom(stats.data);
+  const now = claimableNow(room);
+  return (
+    <div className="mt-3 rounded-lg border border-border bg-muted/50 px-3 py-2 text-left text-xs" aria-label="Claims left">
+      <p>
+        Left today: <span className="font-semibold">{roomText(room.today, stats.data.daily_limit)}</span>
+      </p>
+      <p>
+        Left this month: <span className="font-semibold">{roomText(room.thisMonth, stats.data.monthly_limit)}</span>
+      </p>
+      {now !== null && now < selectedCount && (
+        <p className="mt-1 font-medium text-amber-700 dark:text-amber-400">
+          Only {formatCount(now)} of the {countOf(selectedCount, "selected lead")} can be claimed now.
+        </p>
+      )}
+    </div>
+  );
+}
+
+function Outcome({ report, error, titleId }: { report: ClaimReport; error: string | null; titleId: string }) {
+  const all = report.claimed.length === report.total;
+  const none = report.claimed.length === 0;
+  const Icon = all ? CircleCheck : none && error ? CircleAlert : TriangleAlert;
+  const colour = all ? "text-green-600" : none && error ? "text-red-600" : "text-amber-600";
+  const heading = all ? "Leads Claimed!" : none ? (error ? "Claim Failed" : "No Leads Claimed") : "Some Leads Not Claimed";
+  return (
+    <>
+      <Icon className={`mx-auto mb-4 h-12 w-12 ${colour}`} aria-hidden />
+      <h2 id={titleId} className="text-lg font-semibold">
+        {heading}
+      </h2>
+      {all ? (
+        <p className="mt-1 text-sm">Successfully claimed {countOf(report.claimed.length, "lead")}</p>
+      ) : (
+        <p className="mt-1 text-sm" data-testid="claim-summary">
+          {claimSummary(report)}
+        </p>
+      )}
+      {error && <p className="mt-2 text-sm break-words text-red-600 dark:text-red-400">{error}</p>}
+      {!none && (
+        <p className="mt-2 text-sm text-muted-foreground">View and export your claimed leads from the Claimed Leads page.</p>
+      )}
+      {!all && !none && <p className="mt-1 text-xs text-muted-foreground">The leads not claimed stay selected.</p>}
+    </>
+  );
 }
 
 export function ClaimDialog({
@@ -24,7 +89,7 @@ export function ClaimDialog({
   selectedCount: number;
   status: ClaimStatus;
   error: string | null;
-  result: number | null;
+  result: ClaimReport | null;
   progress: ClaimProgress;
   onConfirm: () => void;
   onClose: () => void;
@@ -52,12 +117,13 @@ export function ClaimDialog({
           <h2 id={titleId} className="text-lg font-semibold">
             Claim Leads
           </h2>
-          <p className="mt-1 text-sm text-muted-foreground">{formatCount(selectedCount)} leads selected</p>
+          <p className="mt-1 text-sm text-muted-foreground">{countOf(selectedCount, "lead")} selected</p>
           <p className="mt-4 text-sm">
-            Are you sure you want to claim these {formatCount(selectedCount)} leads? Once claimed, these leads will be
-            marked as yours and counted against your monthly limit. You can export them later from the Claimed Leads
-            view.
+            Are you sure you want to claim {selectedCount === 1 ? "this lead" : `these ${formatCount(selectedCount)} leads`}?
+            Once claimed, {selectedCount === 1 ? "it" : "these leads"} will be marked as yours and counted against your
+            monthly limit. You can export them later from the Claimed Leads view.
           </p>
+          <ClaimRoomNote selectedCount={selectedCount} />
           <div className="mt-6 flex justify-end gap-2">
             <Button variant="outline" onClick={close}>
               Cancel
@@ -90,33 +156,22 @@ export function ClaimDialog({
           <p className="mt-2 text-sm font-medium">{percent}%</p>
         </div>
       )}
-      {status === "success" && result !== null && (
+      {(status === "success" || status === "error") && result && (
         <div className="py-2">
-          <CircleCheck className="mx-auto mb-4 h-12 w-12 text-green-600" aria-hidden />
-          <h2 id={titleId} className="text-lg font-semibold">
-            Leads Claimed!
-          </h2>
-          <p className="mt-1 text-sm">Successfully claimed {formatCount(result)} leads</p>
-          <p className="mt-2 text-sm text-muted-foreground">
-            View and export your claimed leads from the Claimed Leads page.
-          </p>
-          <div className="mt-6 flex justify-center">
-            <Button onClick={close}>Done</Button>
-          </div>
-        </div>
-      )}
-      {status === "error" && (
-        <div className="py-2">
-          <CircleAlert className="mx-auto mb-4 h-12 w-12 text-red-600" aria-hidden />
-          <h2 id={titleId} className="text-lg font-semibold">
-            Claim Failed
-          </h2>
-          <p className="mt-2 text-sm text-red-600">{error}</p>
-          <div className="mt-6 flex justify-end gap-2">
-            <Button variant="outline" onClick={close}>
-              Close
-            </Button>
-            <Button onClick={onConfirm}>Try Again</Button>
+          <Outcome report={result} error={error} titleId={titleId} />
+          <div className="mt-6 flex justify-center gap-2">
+            {status === "error" ? (
+              <>
+                <Button variant="outline" onClick={close}>
+                  Close
+                </Button>
+                <Button onClick={onConfirm} disabled={selectedCount === 0}>
+                  Try Again
+                </Button>
+              </>
+            ) : (
+              <Button onClick={close}>Done</Button>
+            )}
           </div>
         </div>
       )}

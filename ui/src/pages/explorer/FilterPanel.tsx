@@ -4,6 +4,7 @@
 import { useEffect, useState, type ReactNode } from "react";
 import { ChevronDown, FolderOpen, RotateCcw, Save, Search } from "lucide-react";
 import type { ContextualFilterOptions, FilterOptions, LeadFilter } from "../../api/types";
+import { PRESSED_LOOK } from "../../components/Button";
 import { Tooltip } from "../../components/Tooltip";
 import { DatePicker } from "../../components/filters/DatePicker";
 import { DebouncedSearchInput } from "../../components/filters/DebouncedSearchInput";
@@ -12,6 +13,7 @@ import { MultiSelectFilter } from "../../components/filters/MultiSelectFilter";
 import { StatutePicker } from "../../components/filters/StatutePicker";
 import { TagInput } from "../../components/filters/TagInput";
 import { cn } from "../../lib/cn";
+import { caseTypeKey } from "../../lib/format";
 import {
   ALL_TIME,
   CASE_TYPES,
@@ -19,9 +21,12 @@ import {
   centsFromText,
   chosenCaseType,
   dollarsText,
+  isCivil,
   isCriminalLike,
   isPartyBased,
   lastDays,
+  QUICK_RANGES,
+  quickRangeOf,
 } from "./explorerFilter";
 
 type FilterChange = (fields: Partial<LeadFilter>) => void;
@@ -69,11 +74,37 @@ function AmountField({
   );
 }
 
-function QuickRange({ label, onClick }: { label: string; onClick: () => void }) {
+/** A quick range button, pressed while the filter holds its range. */
+function QuickRange({ label, pressed, onClick }: { label: string; pressed: boolean; onClick: () => void }) {
   return (
-    <button type="button" onClick={onClick} className="rounded-md border border-border px-2 py-1 text-xs hover:bg-accent">
+    <button
+      type="button"
+      aria-pressed={pressed}
+      onClick={onClick}
+      className={cn("rounded-md border px-2 py-1 text-xs", pressed ? cn(PRESSED_LOOK, "font-medium") : "border-border hover:bg-accent")}
+    >
       {label}
     </button>
+  );
+}
+
+/** A date bound with its label beside it and a way to clear it. */
+function DateBound({
+  label,
+  name,
+  value,
+  onChange,
+}: {
+  label: string;
+  name: string;
+  value: string | null | undefined;
+  onChange: (date: string | undefined) => void;
+}) {
+  return (
+    <div className="flex items-center gap-2">
+      <span className="w-9 shrink-0 text-xs text-muted-foreground">{label}</span>
+      <DatePicker label={name} placeholder={label} value={value} onChange={onChange} onClear={() => onChange(undefined)} />
+    </div>
   );
 }
 
@@ -102,12 +133,16 @@ export function FilterPanel({
   advancedShown: boolean;
   onToggleAdvanced: () => void;
 }) {
-  const caseType = chosenCaseType(filter);
   const caseTypes: readonly string[] = options?.case_types ?? CASE_TYPES;
+  // Either spelling of a case type shows as the choice the list offers.
+  const chosen = chosenCaseType(filter);
+  const caseType = caseTypes.find((type) => caseTypeKey(type) === caseTypeKey(chosen)) ?? chosen;
   const criminalLike = isCriminalLike(caseType);
+  const quick = quickRangeOf(filter);
+  const allTime = !filter.filing_date_from && !filter.filing_date_to;
 
   return (
-    <aside aria-label="Filters" className="flex h-full w-80 shrink-0 flex-col border-r border-border bg-background">
+    <aside aria-label="Filters" className="flex h-full w-72 shrink-0 flex-col border-r border-border bg-background 2xl:w-80">
       <div className="flex items-center justify-between border-b border-border px-4 py-3">
         <h2 className="text-base font-semibold">Filters</h2>
         <div className="flex items-center gap-1">
@@ -131,7 +166,7 @@ export function FilterPanel({
           <div className="relative">
             <select
               id="explorer-case-type"
-              className="input appearance-none pr-9"
+              className="input select"
               value={caseType}
               onChange={(event) => onChange(caseTypeChange(event.target.value))}
             >
@@ -145,7 +180,6 @@ export function FilterPanel({
                 </option>
               ))}
             </select>
-            <ChevronDown className="pointer-events-none absolute top-1/2 right-3 h-4 w-4 -translate-y-1/2 opacity-50" aria-hidden />
           </div>
         </div>
 
@@ -223,7 +257,7 @@ export function FilterPanel({
               />
             )}
 
-            {caseType === "Civil" && (
+            {isCivil(caseType) && (
               <div>
                 <FilterLabel>Claim Amount Range ($)</FilterLabel>
                 <div className="flex items-center gap-2">
@@ -245,21 +279,21 @@ export function FilterPanel({
             <div>
               <FilterLabel>Filing Date</FilterLabel>
               <div className="mb-2 flex flex-wrap gap-1">
-                <QuickRange label="Last 3 Days" onClick={() => onChange(lastDays(3))} />
-                <QuickRange label="Last 7 Days" onClick={() => onChange(lastDays(7))} />
-                <QuickRange label="Last 30 Days" onClick={() => onChange(lastDays(30))} />
-                <QuickRange label="All Time" onClick={() => onChange(ALL_TIME)} />
+                {QUICK_RANGES.map((days) => (
+                  <QuickRange key={days} label={`Last ${days} Days`} pressed={quick === days} onClick={() => onChange(lastDays(days))} />
+                ))}
+                <QuickRange label="All Time" pressed={allTime} onClick={() => onChange(ALL_TIME)} />
               </div>
               <div className="flex flex-col gap-2">
-                <DatePicker
-                  label="Filing Date From"
-                  placeholder="From"
+                <DateBound
+                  label="From"
+                  name="Filing Date From"
                   value={filter.filing_date_from}
                   onChange={(filing_date_from) => onChange({ filing_date_from })}
                 />
-                <DatePicker
-                  label="Filing Date To"
-                  placeholder="To"
+                <DateBound
+                  label="To"
+                  name="Filing Date To"
                   value={filter.filing_date_to}
                   onChange={(filing_date_to) => onChange({ filing_date_to })}
                 />
@@ -269,15 +303,15 @@ export function FilterPanel({
             <div>
               <FilterLabel>Next Hearing</FilterLabel>
               <div className="flex flex-col gap-2">
-                <DatePicker
-                  label="Next Hearing From"
-                  placeholder="From"
+                <DateBound
+                  label="From"
+                  name="Next Hearing From"
                   value={filter.next_hearing_from}
                   onChange={(next_hearing_from) => onChange({ next_hearing_from })}
                 />
-                <DatePicker
-                  label="Next Hearing To"
-                  placeholder="To"
+                <DateBound
+                  label="To"
+                  name="Next Hearing To"
                   value={filter.next_hearing_to}
                   onChange={(next_hearing_to) => onChange({ next_hearing_to })}
                 />

@@ -115,7 +115,7 @@ function AttorneyCard({ title, name, firm, phone }: { title: string; name?: stri
 
 function OpenUrlButton({ url, children }: { url: string; children: ReactNode }) {
   return (
-    <Button variant="outline" className="flex-1 px-3 py-1.5" onClick={() => void openUrl(url)}>
+    <Button variant="outline" className="flex-1 px-3 py-1.5 whitespace-nowrap" onClick={() => void openUrl(url)}>
       <ExternalLink className="h-4 w-4" aria-hidden />
       {children}
     </Button>
@@ -141,7 +141,7 @@ function InfoTab({ lead }: { lead: Lead }) {
         {lead.township && <IconLine icon={MapPin}>{lead.township}</IconLine>}
         {lead.arresting_agency && <IconLine icon={Shield}>{lead.arresting_agency}</IconLine>}
         {(lead.docket_sheet_url || (lead.court_summary_url && criminalLike)) && (
-          <div className="mt-3 flex gap-2">
+          <div className="mt-3 flex flex-wrap gap-2">
             {lead.docket_sheet_url && <OpenUrlButton url={lead.docket_sheet_url}>Docket Sheet</OpenUrlButton>}
             {lead.court_summary_url && criminalLike && (
               <OpenUrlButton url={lead.court_summary_url}>Court Summary</OpenUrlButton>
@@ -160,7 +160,7 @@ function InfoTab({ lead }: { lead: Lead }) {
             lead.defendant_suffix,
           )}
         />
-        {lead.dob && <DetailRow label="DOB" value={lead.dob} />}
+        {lead.dob && <DetailRow label="DOB" value={formatDate(lead.dob)} />}
         {lead.defendant_sex && <DetailRow label="Sex" value={lead.defendant_sex} />}
         {lead.defendant_race && <DetailRow label="Race" value={lead.defendant_race} />}
         <ContactLinks phone={lead.defendant_phone} email={lead.defendant_email} />
@@ -248,14 +248,16 @@ export function LeadDetailPanel({ lead, onClose }: { lead: Lead; onClose: () => 
   ];
 
   return (
-    <aside aria-label="Lead details" className="flex h-full w-96 shrink-0 flex-col border-l border-border bg-background">
+    <aside aria-label="Lead details" className="flex h-full w-88 shrink-0 flex-col border-l border-border bg-background 2xl:w-96">
       <div className="flex items-center justify-between gap-2 border-b border-border px-4 py-3">
-        <h2 className="truncate text-base font-semibold">{lead.docket_number}</h2>
+        <h2 className="truncate text-base font-semibold" title={lead.docket_number}>
+          {lead.docket_number}
+        </h2>
         <button type="button" aria-label="Close" onClick={onClose} className="rounded-md p-1 text-muted-foreground hover:bg-accent">
           <X className="h-4 w-4" aria-hidden />
         </button>
       </div>
-      <div role="tablist" className="flex gap-1 border-b border-border px-2">
+      <div role="tablist" className="flex gap-0.5 overflow-x-auto border-b border-border px-2">
         {tabs.map(([id, label]) => (
           <button
             key={id}
@@ -264,7 +266,7 @@ export function LeadDetailPanel({ lead, onClose }: { lead: Lead; onClose: () => 
             aria-selected={shownTab === id}
             onClick={() => setTab(id)}
             className={cn(
-              "border-b-2 px-3 py-2 text-sm font-medium",
+              "border-b-2 px-2.5 py-2 text-sm font-medium whitespace-nowrap",
               shownTab === id ? "border-primary text-foreground" : "border-transparent text-muted-foreground hover:text-foreground",
             )}
           >

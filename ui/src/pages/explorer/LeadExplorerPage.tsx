@@ -1,9 +1,11 @@
-// The Lead Explorer: filter panel, toolbar, the "hide claimed" switch, the results table with
-// its paging footer, the open lead's detail panel, and the dialogs for claiming and for saved
-// searches. The working filter, the selection, the open lead and the claimed ids live in the
-// store; the rest starts over each time the page is shown.
+// The Lead Explorer: filter panel, toolbar, the "hide claimed" switch, the active filters, the
+// results table with its paging footer, the open lead's detail panel, and the dialogs for
+// claiming and for saved searches. The working filter, the selection, the open lead and the
+// claimed ids live in the store; the rest starts over each time the page is shown. Where the
+// page is too narrow for the filter panel and the detail panel beside the table, opening one
+// of them closes the other.
 
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { ChevronLeft, ChevronRight, Filter, SquareCheckBig } from "lucide-react";
 import {
@@ -14,11 +16,14 @@ import {
   getLeads,
   getSavedSearches,
 } from "../../api/commands";
+import { errorText } from "../../api/bridge";
 import type { Lead, LeadFilter } from "../../api/types";
-import { Button } from "../../components/Button";
+import { Button, PRESSED_LOOK } from "../../components/Button";
 import { Tooltip } from "../../components/Tooltip";
 import { cn } from "../../lib/cn";
-import { formatCount } from "../../lib/format";
+import { countOf, formatCount } from "../../lib/format";
+import { useElementWidth } from "../../lib/useElementWidth";
+import { ActiveFilters } from "./ActiveFilters";
 import { useAppStore } from "../../store/appStore";
 import { ClaimDialog } from "./ClaimDialog";
 import {
@@ -28,9 +33,10 @@ import {
   isCriminalLike,
   nextSort,
   NO_SORT,
-  sortLeads,
+  sortArguments,
   type SortKey,
 } from "./explorerFilter";
+import { filterChips } from "./filterChips";
 import { FilterPanel } from "./FilterPanel";
 import { LeadDetailPanel } from "./LeadDetailPanel";
 import { LeadsTable } from "./LeadsTable";
@@ -41,6 +47,8 @@ export const PAGE_SIZES = [10, 25, 50, 100] as const;
 
 const FILTER_OPTIONS_FRESH_FOR = 300_000;
 const CONTEXTUAL_OPTIONS_FRESH_FOR = 60_000;
+// The page width from which the filter panel, the table and the detail panel fit side by side.
+export const BOTH_PANELS_FROM = 1180;
 
 type SelectionScope = "none" | "page" | "all";
 type OpenDialog = "save" | "saved" | null;
@@ -72,7 +80,11 @@ export function LeadExplorerPage() {
   const [sort, setSort] = useState(NO_SORT);
   const [scope, setScope] = useState<SelectionScope>("none");
   const [dialog, setDialog] = useState<OpenDialog>(null);
+  const [selectAllError, setSelectAllError] = useState<string | null>(null);
   const claim = useClaimRun();
+  const page = useRef<HTMLDivElement>(null);
+  const roomForBoth = useElementWidth(page) >= BOTH_PANELS_FROM;
+  const filtersShown = panelShown && (roomForBoth || !selectedLead);
 
   const filterOptions = useQuery({
     queryKey: ["filter-options"],
@@ -96,26 +108,34 @@ export function LeadExplorerPage() {
   const searched = effectiveFilter(filter, hideClaimed, claimedIds.data);
   const searchedText = JSON.stringify(searched);
 
-  // The page index belongs to one search and page size; another one starts at the first page.
-  const resetKey = `${searchedText}|${pageSize}`;
+  // The page index belongs to one search, order and page size; another one starts at the first
+  // page.
+  const sortArgs = sortArguments(sort);
+  const resetKey = `${searchedText}|${pageSize}|${JSON.stringify(sortArgs)}`;
   const [paging, setPaging] = useState({ key: resetKey, index: 0 });
+  // Forgotten at once, so that coming back to an earlier search starts at its first page too.
+  if (paging.key !== resetKey) setPaging({ key: resetKey, index: 0 });
   const pageIndex = paging.key === resetKey ? paging.index : 0;
   const setPageIndex = (index: number) => setPaging({ key: resetKey, index });
 
+  // The selection belongs to the filter as the user set it: leads that a claim hides leave the
+  // selection as they are claimed, and the others stay selected.
+  const selectionKey = `${JSON.stringify(filter)}|${hideClaimed}|${pageSize}`;
   useEffect(() => {
     clearSelection();
     setScope("none");
-  }, [resetKey, clearSelection]);
+    setSelectAllError(null);
+  }, [selectionKey, clearSelection]);
 
   const leads = useQuery({
-    queryKey: ["leads", searchedText, pageIndex, pageSize],
-    queryFn: () => getLeads(searched, pageSize, pageIndex * pageSize),
+    queryKey: ["leads", searchedText, pageIndex, pageSize, sortArgs.sortBy ?? null, sortArgs.sortOrder ?? null],
+    queryFn: () => getLeads(searched, pageSize, pageIndex * pageSize, sortArgs),
     enabled: claimedIds.isSuccess || !hideClaimed,
   });
 
   const savedSearches = useQuery({ queryKey: SAVED_SEARCHES_KEY, queryFn: getSavedSearches });
 
-  const rows = sortLeads(leads.data?.leads ?? [], sort);
+  const rows = leads.data?.leads ?? [];
   const total = leads.data?.total ?? 0;
   const pageCount = Math.ceil(total / pageSize);
   const loading = leads.isLoading || (hideClaimed && claimedIds.isLoading);
@@ -152,12 +172,14 @@ export function LeadExplorerPage() {
     }
   };
   const selectAllMatching = async () => {
+    setSelectAllError(null);
     try {
       const ids = await getLeadIdsFiltered(searched);
       selectAllLeads(ids ?? []);
       setScope("all");
     } catch (error) {
       console.error("Failed to select all:", error);
+      setSelectAllError(errorText(error));
     }
   };
   const clearSelected = () => {
@@ -189,10 +211,24 @@ export function LeadExplorerPage() {
 
   const first = pageIndex * pageSize + 1;
   const last = Math.min((pageIndex + 1) * pageSize, total);
+  const clearable = filterChips(filter).filter((chip) => chip.clear).length;
+  const toggleFilters = () => {
+    if (filtersShown) {
+      setPanelShown(false);
+    } else {
+      setPanelShown(true);
+      if (!roomForBoth) setSelectedLead(null);
+    }
+  };
+  const emptyText = leads.isError
+    ? `The search failed: ${errorText(leads.error)}`
+    : hideClaimed && claimedIds.isError
+      ? `Your claimed leads could not be read (${errorText(claimedIds.error)}); turn off "Hide claimed leads" to search.`
+      : "No leads found. Try adjusting your filters.";
 
   return (
-    <div className="flex min-h-0 flex-1">
-      {panelShown && (
+    <div ref={page} className="flex min-h-0 flex-1">
+      {filtersShown && (
         <FilterPanel
           filter={filter}
           onChange={changeFilter}
@@ -212,15 +248,20 @@ export function LeadExplorerPage() {
         <div className="flex flex-wrap items-center gap-3 border-b border-border px-4 py-3">
           <Button
             variant="outline"
-            aria-pressed={panelShown}
-            onClick={() => setPanelShown((shown) => !shown)}
-            className={cn("px-3 py-1.5", panelShown && "bg-accent")}
+            aria-pressed={filtersShown}
+            onClick={toggleFilters}
+            className={cn("px-3 py-1.5", filtersShown && PRESSED_LOOK)}
           >
             <Filter className="h-4 w-4" aria-hidden />
             Filters
+            {clearable > 0 && (
+              <span className="rounded-full bg-blue-600 px-1.5 text-xs leading-4 text-white" aria-label={`${clearable} active`}>
+                {clearable}
+              </span>
+            )}
           </Button>
           <span className="text-sm text-muted-foreground">
-            <span className="font-semibold text-foreground">{formatCount(total)}</span> leads found
+            <span className="font-semibold text-foreground">{formatCount(total)}</span> {total === 1 ? "lead" : "leads"} found
           </span>
           {selectedCount > 0 && (
             <div className="flex items-center gap-2 text-sm">
@@ -238,6 +279,11 @@ export function LeadExplorerPage() {
                 Clear
               </button>
             </div>
+          )}
+          {selectAllError && (
+            <span role="alert" className="text-sm text-red-600 dark:text-red-400">
+              Selecting all matching leads failed: {selectAllError}
+            </span>
           )}
           <div className="ml-auto">
             <Tooltip label="Claim selected leads (Ctrl+E)" side="bottom">
@@ -270,14 +316,17 @@ export function LeadExplorerPage() {
             />
           </button>
           {hideClaimed && claimedLeadIds.size > 0 && (
-            <span className="text-muted-foreground">{claimedLeadIds.size} claimed leads hidden</span>
+            <span className="text-muted-foreground">{countOf(claimedLeadIds.size, "claimed lead")} hidden</span>
           )}
         </div>
 
-        <div className="min-h-0 flex-1 overflow-auto">
+        <ActiveFilters filter={filter} onChange={changeFilter} onClearAll={clearFilters} />
+
+        <div className="@container min-h-0 flex-1 overflow-auto">
           <LeadsTable
             leads={rows}
             loading={loading}
+            emptyText={emptyText}
             selectedIds={selectedLeadIds}
             claimedIds={claimedLeadIds}
             openLeadId={selectedLead?.id ?? null}
@@ -293,13 +342,13 @@ export function LeadExplorerPage() {
 
         <div className="flex flex-wrap items-center justify-between gap-3 border-t border-border px-4 py-3 text-sm">
           <span className="text-muted-foreground">
-            Showing {first} - {last} of {total}
+            {total === 0 ? "Showing 0 of 0" : `Showing ${first} - ${last} of ${total}`}
           </span>
           <div className="flex items-center gap-3">
             <label className="flex items-center gap-2 text-muted-foreground">
               Rows:
               <select
-                className="rounded-md border border-input bg-background px-2 py-1 text-foreground"
+                className="select py-1 pl-2 text-sm"
                 value={pageSize}
                 onChange={(event) => setPageSize(Number(event.target.value))}
               >
@@ -330,7 +379,12 @@ export function LeadExplorerPage() {
         </div>
       </section>
 
-      {selectedLead && <LeadDetailPanel lead={selectedLead} onClose={() => setSelectedLead(null)} />}
+      {selectedLead && (
+        <LeadDetailPanel
+          lead={selectedLead}
+          onClose={() => setSelectedLead(null)}
+        />
+      )}
 
       <SaveSearchDialog open={dialog === "save"} filter={filter} onClose={() => setDialog(null)} />
       <SavedSearchesDialog

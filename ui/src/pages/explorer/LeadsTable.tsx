@@ -1,17 +1,42 @@
-// The results table: a selection box, eight sortable columns and the last column that follows
-// the case type (the primary charge for criminal searches, else the claim amount).
+// The results table: a selection box and eight columns, the last of which follows the case
+// type (the primary charge for criminal searches, else the claim amount). Rows stay on one
+// line: long texts are cut with the whole text in a tooltip, and where the table is narrow the
+// least needed columns give way first (plaintiff, county, status, type, then the last column),
+// judged by the width the table has, not the window's. Only the columns that the search can
+// order by (county, type, filing date, claim amount) sort.
 
-import { ArrowUpDown, ChevronDown, ChevronUp, Square, SquareCheckBig } from "lucide-react";
+import { ArrowUpDown, Check, ChevronDown, ChevronUp, Square, SquareCheckBig } from "lucide-react";
 import type { Lead, LeadId } from "../../api/types";
 import { Badge } from "../../components/Badge";
 import { Skeleton } from "../../components/Skeleton";
-import { Tooltip } from "../../components/Tooltip";
 import { cn } from "../../lib/cn";
 import { caseStatusVariant, caseTypeVariant, formatCurrency, formatDate, formatPersonName } from "../../lib/format";
 import type { SortKey, SortState } from "./explorerFilter";
 
 const COLUMN_COUNT = 9;
 const PLACEHOLDER_ROWS = 10;
+
+// Container widths below which a column gives way (the table sits in an `@container`). Hidden
+// by a variant, since the cells' own class `table-cell` also sets their display.
+const SHOWN_FROM = {
+  plaintiff: "@max-[66rem]:hidden",
+  county: "@max-[58rem]:hidden",
+  status: "@max-[52rem]:hidden",
+  type: "@max-[46rem]:hidden",
+  last: "@max-[38rem]:hidden",
+} as const;
+
+const CELL = "table-cell px-3 whitespace-nowrap";
+const HEADER = "table-header px-3 whitespace-nowrap";
+
+/** A text cut to the room it has, whole in the tooltip. */
+function Cut({ text, className }: { text: string; className?: string }) {
+  return (
+    <span className={cn("block truncate", className)} title={text}>
+      {text}
+    </span>
+  );
+}
 
 function SelectBox({ checked, label, onClick }: { checked: boolean; label: string; onClick: () => void }) {
   const Icon = checked ? SquareCheckBig : Square;
@@ -37,24 +62,34 @@ export function SortableColumnHeader({
   column,
   sort,
   onSort,
+  className,
 }: {
   label: string;
   column: SortKey;
   sort: SortState;
   onSort: (column: SortKey) => void;
+  className?: string;
 }) {
   const sorting = sort.column === column ? sort.direction : null;
   const Icon = sorting === "asc" ? ChevronUp : sorting === "desc" ? ChevronDown : ArrowUpDown;
   return (
     <th
       scope="col"
-      className="table-header whitespace-nowrap"
+      className={cn(HEADER, className)}
       aria-sort={sorting === "asc" ? "ascending" : sorting === "desc" ? "descending" : "none"}
     >
       <button type="button" onClick={() => onSort(column)} className="inline-flex items-center gap-1 uppercase hover:text-foreground">
         {label}
         <Icon className={cn("h-3.5 w-3.5", !sorting && "opacity-40")} aria-hidden />
       </button>
+    </th>
+  );
+}
+
+function PlainHeader({ label, className }: { label: string; className?: string }) {
+  return (
+    <th scope="col" className={cn(HEADER, className)}>
+      {label}
     </th>
   );
 }
@@ -76,6 +111,7 @@ function LeadRow({
   onToggle: () => void;
   onOpen: () => void;
 }) {
+  const defendant = formatPersonName(lead.defendant_first_name, lead.defendant_last_name);
   const plaintiff = formatPersonName(lead.plaintiff_first_name, lead.plaintiff_last_name);
   return (
     <tr
@@ -90,34 +126,36 @@ function LeadRow({
             : claimed && "bg-green-50 dark:bg-green-950/20",
       )}
     >
-      <td className="table-cell w-10">
+      <td className={cn(CELL, "w-10")}>
         <SelectBox checked={selected} label={`Select ${lead.docket_number}`} onClick={onToggle} />
       </td>
-      <td className="table-cell whitespace-nowrap">
+      <td className={CELL}>
         <span className="text-blue-600 dark:text-blue-400">{lead.docket_number}</span>
         {claimed && (
-          <Badge variant="active" className="ml-2">
-            Claimed
+          <Badge variant="active" className="ml-2 gap-1 px-1.5" title="Claimed">
+            <Check className="h-3 w-3" aria-hidden />
+            <span className="sr-only @min-[50rem]:not-sr-only">Claimed</span>
           </Badge>
         )}
       </td>
-      <td className="table-cell">{formatPersonName(lead.defendant_first_name, lead.defendant_last_name)}</td>
-      <td className="table-cell">
-        <Tooltip label={plaintiff} side="top">
-          <span className="block max-w-[200px] truncate">{plaintiff}</span>
-        </Tooltip>
+      <td className={CELL}>
+        <Cut text={defendant} className="max-w-[9rem] @min-[58rem]:max-w-[13rem]" />
       </td>
-      <td className="table-cell">{lead.county}</td>
-      <td className="table-cell">
+      <td className={cn(CELL, SHOWN_FROM.plaintiff)}>
+        <Cut text={plaintiff} className="max-w-[200px]" />
+      </td>
+      <td className={cn(CELL, SHOWN_FROM.county)}>{lead.county}</td>
+      <td className={cn(CELL, SHOWN_FROM.type)}>
         <Badge variant={caseTypeVariant(lead.case_type)}>{lead.case_type || "-"}</Badge>
       </td>
-      <td className="table-cell">
+      <td className={cn(CELL, SHOWN_FROM.status)}>
         <Badge variant={caseStatusVariant(lead.case_status)}>{lead.case_status || "-"}</Badge>
       </td>
-      <td className="table-cell whitespace-nowrap">{formatDate(lead.filing_date)}</td>
-      <td className="table-cell">
+      <td className={CELL}>{formatDate(lead.filing_date)}</td>
+      {/* Takes what room is left and cuts its text to it. */}
+      <td className={cn(CELL, SHOWN_FROM.last, "w-full max-w-0")}>
         {chargeColumn ? (
-          <span className="block max-w-[240px] truncate">{lead.primary_charge || "-"}</span>
+          <Cut text={lead.primary_charge || "-"} />
         ) : lead.claim_amount ? (
           formatCurrency(lead.claim_amount / 100)
         ) : (
@@ -131,6 +169,7 @@ function LeadRow({
 export function LeadsTable({
   leads,
   loading,
+  emptyText,
   selectedIds,
   claimedIds,
   openLeadId,
@@ -144,6 +183,8 @@ export function LeadsTable({
 }: {
   leads: readonly Lead[];
   loading: boolean;
+  /** What the body says when there are no rows. */
+  emptyText: string;
   selectedIds: ReadonlySet<LeadId>;
   claimedIds: ReadonlySet<LeadId>;
   openLeadId: LeadId | null;
@@ -155,24 +196,28 @@ export function LeadsTable({
   onToggleLead: (lead: Lead) => void;
   onOpenLead: (lead: Lead) => void;
 }) {
-  const header = (label: string, column: SortKey) => (
-    <SortableColumnHeader label={label} column={column} sort={sort} onSort={onSort} />
+  const sortable = (label: string, column: SortKey, className?: string) => (
+    <SortableColumnHeader label={label} column={column} sort={sort} onSort={onSort} className={className} />
   );
   return (
     <table className="w-full border-collapse">
       <thead className="sticky top-0 z-10 bg-muted">
         <tr>
-          <th scope="col" className="table-header w-10">
+          <th scope="col" className={cn(HEADER, "w-10")}>
             <SelectBox checked={pageChecked} label="Select page" onClick={onTogglePage} />
           </th>
-          {header("Docket #", "docket_number")}
-          {header("Defendant", "defendant_name")}
-          {header("Plaintiff", "plaintiff")}
-          {header("County", "county")}
-          {header("Type", "case_type")}
-          {header("Status", "case_status")}
-          {header("Filing Date", "filing_date")}
-          {chargeColumn ? header("Primary Charge", "primary_charge") : header("Claim Amount", "claim_amount")}
+          <PlainHeader label="Docket #" />
+          <PlainHeader label="Defendant" />
+          <PlainHeader label="Plaintiff" className={SHOWN_FROM.plaintiff} />
+          {sortable("County", "county", SHOWN_FROM.county)}
+          {sortable("Type", "case_type", SHOWN_FROM.type)}
+          <PlainHeader label="Status" className={SHOWN_FROM.status} />
+          {sortable("Filing Date", "filing_date")}
+          {chargeColumn ? (
+            <PlainHeader label="Primary Charge" className={cn(SHOWN_FROM.last, "w-full max-w-0 truncate")} />
+          ) : (
+            sortable("Claim Amount", "claim_amount", cn(SHOWN_FROM.last, "w-full max-w-0 truncate"))
+          )}
         </tr>
       </thead>
       <tbody>
@@ -180,7 +225,7 @@ export function LeadsTable({
           Array.from({ length: PLACEHOLDER_ROWS }, (_, row) => (
             <tr key={row} className="border-b border-border" aria-busy="true">
               {Array.from({ length: COLUMN_COUNT }, (_, cell) => (
-                <td key={cell} className="table-cell">
+                <td key={cell} className="table-cell px-3">
                   <Skeleton className={cn("h-4", cell === 0 ? "w-4" : "w-full")} />
                 </td>
               ))}
@@ -189,7 +234,7 @@ export function LeadsTable({
         ) : leads.length === 0 ? (
           <tr>
             <td colSpan={COLUMN_COUNT} className="table-cell py-12 text-center text-muted-foreground">
-              No leads found. Try adjusting your filters.
+              {emptyText}
             </td>
           </tr>
         ) : (

@@ -1,9 +1,11 @@
 // Saving the working filter under a name, and the list of saved searches to apply or delete.
-// Both discard what was typed when they close; failures leave them as they were, silently.
+// Both discard what was typed when they close; a failure leaves them as they were and shows
+// its text.
 
 import { useState } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { X } from "lucide-react";
+import { errorText } from "../../api/bridge";
 import { createSavedSearch, deleteSavedSearch } from "../../api/commands";
 import type { LeadFilter, SavedSearch } from "../../api/types";
 import { Button } from "../../components/Button";
@@ -16,14 +18,17 @@ function SaveSearchForm({ filter, onClose }: { filter: LeadFilter; onClose: () =
   const [name, setName] = useState("");
   const [description, setDescription] = useState("");
   const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
 
   const save = async () => {
     if (!name.trim() || saving) return;
     setSaving(true);
+    setError(null);
     try {
       await createSavedSearch(name, description || undefined, filter);
     } catch (reason) {
       console.error("Failed to save search:", reason);
+      setError(errorText(reason));
       setSaving(false);
       return;
     }
@@ -61,6 +66,9 @@ function SaveSearchForm({ filter, onClose }: { filter: LeadFilter; onClose: () =
             autoFocus
             value={name}
             onChange={(event) => setName(event.target.value)}
+            onKeyDown={(event) => {
+              if (event.key === "Enter") void save();
+            }}
           />
         </div>
         <div>
@@ -76,8 +84,17 @@ function SaveSearchForm({ filter, onClose }: { filter: LeadFilter; onClose: () =
             onChange={(event) => setDescription(event.target.value)}
           />
         </div>
+        {error && <ErrorLine text={error} />}
       </div>
     </Dialog>
+  );
+}
+
+function ErrorLine({ text }: { text: string }) {
+  return (
+    <p role="alert" className="text-sm break-words text-red-600 dark:text-red-400">
+      {text}
+    </p>
   );
 }
 
@@ -110,12 +127,15 @@ export function SavedSearchesDialog({
   onClose: () => void;
 }) {
   const client = useQueryClient();
+  const [error, setError] = useState<string | null>(null);
 
   const remove = async (searchId: string) => {
+    setError(null);
     try {
       await deleteSavedSearch(searchId);
     } catch (reason) {
       console.error("Failed to delete saved search:", reason);
+      setError(errorText(reason));
       return;
     }
     void client.invalidateQueries({ queryKey: SAVED_SEARCHES_KEY });
@@ -124,10 +144,20 @@ export function SavedSearchesDialog({
   const apply = (search: SavedSearch) => {
     const filter = parseSavedFilter(search);
     if (filter) onApply(filter);
+    else setError(`The saved search "${search.name}" cannot be read.`);
+  };
+  const close = () => {
+    setError(null);
+    onClose();
   };
 
   return (
-    <Dialog open={open} onClose={onClose} closeButton title="Saved Searches">
+    <Dialog open={open} onClose={close} closeButton title="Saved Searches">
+      {error && (
+        <div className="mb-3">
+          <ErrorLine text={error} />
+        </div>
+      )}
       {searches.length === 0 ? (
         <p className="py-6 text-center text-sm text-muted-foreground">No saved searches yet.</p>
       ) : (

@@ -1,18 +1,21 @@
 // The Lead Explorer's view of the lead filter: which case types bring which controls, the
 // filter actually searched (with the claimed leads left out), the narrower filter of the
 // contextual options and its cache key, the quick date ranges, amounts in cents, and the
-// sorting of a page of leads.
+// sort that the search asks for.
 
-import type { Lead, LeadFilter, LeadId } from "../../api/types";
+import type { LeadFilter, LeadId } from "../../api/types";
+import { caseTypeKey } from "../../lib/format";
 import { localDateText } from "../../store/defaultFilter";
 
-export const CASE_TYPES = ["Criminal", "Traffic", "Non-Traffic", "Civil", "Landlord Tenant"] as const;
+// Written as the court records write them; "Landlord Tenant" is taken as the same type.
+export const CASE_TYPES = ["Criminal", "Traffic", "Non-Traffic", "Civil", "Landlord/Tenant"] as const;
 
-const CRIMINAL_LIKE = new Set(["Criminal", "Traffic", "Non-Traffic"]);
-const PARTY_BASED = new Set(["Civil", "Landlord Tenant"]);
+const CRIMINAL_LIKE = new Set(["criminal", "traffic", "non-traffic"]);
+const PARTY_BASED = new Set(["civil", "landlord tenant"]);
 
-export const isCriminalLike = (caseType: string | null | undefined) => CRIMINAL_LIKE.has(caseType ?? "");
-export const isPartyBased = (caseType: string | null | undefined) => PARTY_BASED.has(caseType ?? "");
+export const isCriminalLike = (caseType: string | null | undefined) => CRIMINAL_LIKE.has(caseTypeKey(caseType));
+export const isPartyBased = (caseType: string | null | undefined) => PARTY_BASED.has(caseTypeKey(caseType));
+export const isCivil = (caseType: string | null | undefined) => caseTypeKey(caseType) === "civil";
 
 /** The case type the controls show: the first of the filter's, else "Criminal". */
 export function chosenCaseType(filter: LeadFilter): string {
@@ -33,19 +36,30 @@ export function caseTypeChange(caseType: string): Partial<LeadFilter> {
   };
 }
 
-/** What the search sends: the working filter leaving out the claimed leads while they are hidden. */
+/** A case type as the court records write it ("Landlord Tenant" becomes "Landlord/Tenant"). */
+export function recordCaseType(caseType: string): string {
+  return CASE_TYPES.find((known) => caseTypeKey(known) === caseTypeKey(caseType)) ?? caseType;
+}
+
+/**
+ * What the search sends: the working filter with its case types as the records write them,
+ * leaving out the claimed leads while they are hidden.
+ */
 export function effectiveFilter(
   filter: LeadFilter,
   hideClaimed: boolean,
   claimedLeadIds: readonly LeadId[] | undefined,
 ): LeadFilter {
   const exclude = hideClaimed && claimedLeadIds && claimedLeadIds.length > 0 ? [...claimedLeadIds] : [];
-  return { ...filter, exclude_lead_ids: exclude };
+  const searched: LeadFilter = { ...filter, exclude_lead_ids: exclude };
+  if (filter.case_types) searched.case_types = filter.case_types.map(recordCaseType);
+  return searched;
 }
 
 /** What the contextual options are asked for: the working filter without the fields they offer. */
 export function contextualFilter(filter: LeadFilter): LeadFilter {
   const rest: LeadFilter = { ...filter };
+  if (filter.case_types) rest.case_types = filter.case_types.map(recordCaseType);
   delete rest.statutes;
   delete rest.arresting_agencies;
   delete rest.townships;
@@ -90,16 +104,8 @@ export function dollarsText(cents: number | null | undefined): string {
   return String(parseFloat((cents / 100).toPrecision(15)));
 }
 
-export type SortKey =
-  | "docket_number"
-  | "defendant_name"
-  | "plaintiff"
-  | "county"
-  | "case_type"
-  | "case_status"
-  | "filing_date"
-  | "primary_charge"
-  | "claim_amount";
+/** The columns that the search can order by: the keys of get_leads' sort table. */
+export type SortKey = "county" | "case_type" | "filing_date" | "claim_amount";
 
 export type SortDirection = "asc" | "desc";
 
@@ -116,31 +122,18 @@ export function nextSort(sort: SortState, column: SortKey): SortState {
   return sort.direction === "asc" ? { column, direction: "desc" } : NO_SORT;
 }
 
-const lastFirst = (last: string | null | undefined, first: string | null | undefined) =>
-  `${last ?? ""} ${first ?? ""}`.trim();
-
-function sortValue(lead: Lead, column: SortKey): string | number {
-  switch (column) {
-    case "defendant_name":
-      return lastFirst(lead.defendant_last_name, lead.defendant_first_name);
-    case "plaintiff":
-      return lastFirst(lead.plaintiff_last_name, lead.plaintiff_first_name);
-    case "claim_amount":
-      return lead.claim_amount ?? 0;
-    default:
-      return lead[column] ?? "";
-  }
+/** The sort arguments of get_leads; none for the server's own order (newest filing first). */
+export function sortArguments(sort: SortState): { sortBy?: SortKey; sortOrder?: SortDirection } {
+  return sort.column ? { sortBy: sort.column, sortOrder: sort.direction } : {};
 }
 
-/** The page's rows in the chosen order; equal rows keep the server's order. */
-export function sortLeads(leads: readonly Lead[], sort: SortState): Lead[] {
-  const { column, direction } = sort;
-  if (!column) return [...leads];
-  const sign = direction === "asc" ? 1 : -1;
-  return [...leads].sort((a, b) => {
-    const x = sortValue(a, column);
-    const y = sortValue(b, column);
-    const order = typeof x === "number" && typeof y === "number" ? x - y : String(x).localeCompare(String(y));
-    return sign * order;
-  });
+export const QUICK_RANGES = [3, 7, 30] as const;
+
+/** The quick range ("Last 7 Days") that the filing dates are, or null when they are none. */
+export function quickRangeOf(filter: LeadFilter, now: Date = new Date()): number | null {
+  for (const days of QUICK_RANGES) {
+    const range = lastDays(days, now);
+    if (filter.filing_date_from === range.filing_date_from && filter.filing_date_to === range.filing_date_to) return days;
+  }
+  return null;
 }
