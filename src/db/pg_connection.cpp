@@ -79,7 +79,7 @@ std::expected<PgResult, PgError> PgConnection::exec(std::string_view sql, const 
                                values.data(), nullptr, nullptr, 0);
   PgResult result(raw);
   ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return std::unexpected(result_error(raw, conn_.get()));
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return std::unexpected(failure(raw));
   return result;
 }
 

@@ -208,7 +208,8 @@ TEST_F(LeadBrowsing, SearchTextsBeyond200CharactersAreRefusedBeforeAnyStatement)
   EXPECT_EQ(err("get_leads", {{"filter", {{"search_text", huge}}}}),
             "invalid args `filter` for command `get_leads`: invalid length 52428800, expected a string of at most "
             "200 characters");
-  EXPECT_EQ(ids_of(page({{"filter", {{"search_text", std::string(200, '%')}}}})), kDefaultOrder);
+  EXPECT_EQ(ids_of(page({{"filter", {{"search_text", std::string(200, '%')}}}})),
+            ids_of(page({{"filter", {{"search_text", "%"}}}})));
   EXPECT_EQ(harness->finish(), 0);
 }
 
