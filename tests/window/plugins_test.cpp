@@ -138,24 +138,25 @@ return seen;)");
   EXPECT_TRUE(read_file(chosen / "d" / "data.txt").starts_with("inside")) << seen.dump();
 }
 
-TEST(ShellPlugins, RevealAnswersWithoutASessionBusAndOnlyInsideTheScope) {
+TEST(ShellPlugins, RevealAnswersWithoutAFileManagerAndOnlyInsideTheScope) {
   window_test::TempDir user_dirs;
   fs::path caught = register_url_catcher(user_dirs.path());
   window_test::TempDir files;
   const std::string report = (files.path() / "report.csv").string();
-  std::ofstream(report) << "a,b\n";
-  WindowHost host({.user_dirs = user_dirs.path(), .env = {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zz-bus"}}});
+  // The test display has no file manager on a session bus (often no bus at all): the
+  // folder then opens with its handler, which used to leave the page without an answer.
+  WindowHost host({.user_dirs = user_dirs.path()});
   EXPECT_EQ(invoke(host, "plugin:opener|reveal_item_in_dir", "{ path: " + quoted(report) + " }"),
             Json({{"err", "forbidden path: " + report}}));
   EXPECT_EQ(invoke(host, "plugin:opener|reveal_item_in_dir", "{ paths: [" + quoted("/etc/hostname") + "] }"),
             Json({{"err", "forbidden path: /etc/hostname"}}));
 
-  host.eval(kPrelude + "window.saved = ipc.invoke('plugin:dialog|save', { options: {} }); return true;");
+  host.eval(kPrelude + "window.saved = ipc.invoke('plugin:dialog|save', { options: { defaultPath: " + quoted(report) + " } }); return true;");
   host.call("answer_file_dialog", {{"path", report}});
   EXPECT_EQ(host.eval("return await window.saved;"), report);
-  // With no file manager to ask over the bus, the folder opens with its handler.
+  std::ofstream(report) << "a,b\n";  // written after the dialog, which would ask to replace it
   EXPECT_EQ(invoke(host, "plugin:opener|reveal_item_in_dir", "{ path: " + quoted(report) + " }"), Json({{"ok", nullptr}}));
-  EXPECT_EQ(wait_lines(caught, 1), std::vector<std::string>{"file://" + files.path().string()});
+  EXPECT_EQ(wait_lines(caught, 1), std::vector<std::string>{files.path().string()});  // %u of a local folder
 }
 
 TEST(ShellPlugins, MessageDialogsLeaveTheMainLoopRunning) {
