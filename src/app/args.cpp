@@ -73,6 +73,10 @@ namespace arg {
 
 ArgSpec text(std::string_view key) { return required(key, reader::text); }
 ArgSpec opt_text(std::string_view key) { return optional(key, reader::text); }
+ArgSpec long_text(std::string_view key) { return required(key, reader::long_text); }
+ArgSpec opt_bounded_text(std::string_view key, std::size_t max_chars) {
+  return optional(key, reader::bounded_text(max_chars));
+}
 ArgSpec boolean(std::string_view key) { return required(key, reader::boolean); }
 ArgSpec opt_boolean(std::string_view key) { return optional(key, reader::boolean); }
 ArgSpec i32(std::string_view key) { return required(key, reader::i32); }

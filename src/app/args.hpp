@@ -55,8 +55,12 @@ class Args {
 
 namespace arg {
 
+// Texts of at most core::reader::kMaxTextChars characters, without NUL characters.
 ArgSpec text(std::string_view key);
 ArgSpec opt_text(std::string_view key);
+// The same with a bound of its own: unbounded for file contents, narrower for search texts.
+ArgSpec long_text(std::string_view key);
+ArgSpec opt_bounded_text(std::string_view key, std::size_t max_chars);
 ArgSpec boolean(std::string_view key);
 ArgSpec opt_boolean(std::string_view key);
 ArgSpec i32(std::string_view key);

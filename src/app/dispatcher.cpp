@@ -46,25 +46,32 @@ bool Dispatcher::dispatch(Invocation invocation) {
 }
 
 void Dispatcher::run(const Command& command, const Invocation& invocation) {
-  auto& responder = *invocation.responder;
-  if (auto rejection = check_args(command, invocation.args)) {
-    responder.reject(*rejection);
-    return;
-  }
-  if (!command.handler) {
-    responder.reject(fmt::format("{} is not available in this build", command.name));
-    return;
-  }
-  CommandContext context = context_;
-  CommandResult result;
+  answer(*invocation.responder, run_guarded([&]() -> CommandResult {
+    if (auto rejection = check_args(command, invocation.args)) return std::unexpected(*rejection);
+    if (!command.handler) return std::unexpected(fmt::format("{} is not available in this build", command.name));
+    CommandContext context = context_;
+    return command.handler(Args(invocation.args), context);
+  }));
+}
+
+CommandResult run_guarded(const std::function<CommandResult()>& body) {
   try {
-    result = command.handler(Args(invocation.args), context);
+    return body();
   } catch (const std::exception& e) {
-    // A body must answer with a value or a text; an escaped exception still answers once.
-    result = std::unexpected(fmt::format("Internal error: {}", e.what()));
+    return std::unexpected(fmt::format("Internal error: {}", e.what()));
+  } catch (...) {
+    return std::unexpected(std::string("Internal error: unknown exception"));
   }
-  if (result) responder.resolve(*result);
-  else responder.reject(result.error());
+}
+
+void answer(Responder& responder, const CommandResult& result) {
+  try {
+    if (result) responder.resolve(*result);
+    else responder.reject(result.error());
+  } catch (const std::exception& e) {
+    // Writing the answer failed (out of memory, say); the page still hears once.
+    responder.reject(fmt::format("Internal error: {}", e.what()));
+  }
 }
 
 }  // namespace app

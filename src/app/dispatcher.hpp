@@ -4,6 +4,7 @@
 // thread, and answers may arrive in any order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,13 @@ std::string command_not_found(std::string_view name);
 
 // The rejection for an argument that is missing or cannot be decoded, or nullopt.
 std::optional<std::string> check_args(const Command& command, const core::Json& args);
+
+// Runs a command body; an exception it lets escape becomes the error text
+// "Internal error: <what>", so every task answers and none ends the process.
+CommandResult run_guarded(const std::function<CommandResult()>& body);
+
+// Resolves with the value or rejects with the error text.
+void answer(Responder& responder, const CommandResult& result);
 
 class Dispatcher {
  public:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/data_folder.hpp"
+#include "app/instance_lock.hpp"
 #include "core/console.hpp"
 #include "crypto/master_key.hpp"
 #include "db/app_database.hpp"
@@ -68,6 +69,17 @@ void connect_leads_database(AppState& state) {
 void open_local_stores(AppState& state) {
   const auto data_folder = user_data_folder();
   create_data_folder(data_folder);
+  // A second copy would write the same keys.dat and gender.db.
+  std::string lock_failure;
+  switch (acquire_instance_lock(data_folder, &lock_failure)) {
+    case InstanceLock::Held: break;
+    case InstanceLock::Busy:
+      end_startup("Another copy of the program is already running",
+                  fmt::format("the data folder {} is in use", data_folder.string()));
+    case InstanceLock::Unavailable:
+      core::print_error_line(fmt::format("[startup] Could not lock the data folder: {}", lock_failure));
+      break;
+  }
 
   state.keystore = std::make_shared<keystore::SimpleKeystore>(data_folder);
   core::print_line("Keystore initialized");

@@ -1,8 +1,11 @@
 #include "auth/token_refresh.hpp"
 
+#include <exception>
+#include <string>
 #include <thread>
 
 #include "auth/current_session.hpp"
+#include "core/console.hpp"
 
 namespace auth {
 namespace {
@@ -59,7 +62,12 @@ void spawn_token_refresh_task(app::AppHandle& handle, std::shared_ptr<AuthState>
   std::thread([&handle, auth = std::move(auth), interval] {
     for (;;) {
       std::this_thread::sleep_for(interval);
-      check_session(handle, *auth);
+      try {
+        check_session(handle, *auth);
+      } catch (const std::exception& e) {
+        // The task lives as long as the process; one bad round must not end either.
+        core::print_error_line(std::string("[auth] session check failed: ") + e.what());
+      }
     }
   }).detach();
 }

@@ -1,5 +1,7 @@
 #include "core/json.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace core {
@@ -8,10 +10,29 @@ std::string to_text(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<Json> parse(std::string_view text) {
-  Json value = Json::parse(text, nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
+bool DepthGuard::operator()(int depth, Json::parse_event_t event) {
+  // The parser itself keeps its own stack, but copying, writing and comparing values
+  // recurse, so a value is never built deeper than the bound.
+  if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+      depth >= static_cast<int>(kMaxJsonDepth))
+    too_deep = true;
+  return !too_deep;
+}
+
+std::string too_deep_message() { return fmt::format("JSON nested deeper than {} levels", kMaxJsonDepth); }
+
+std::expected<Json, std::string> parse_checked(std::string_view text) {
+  DepthGuard guard;
+  Json value = Json::parse(text, [&](int depth, Json::parse_event_t event, Json&) { return guard(depth, event); }, false);
+  if (guard.too_deep) return std::unexpected(too_deep_message());
+  if (value.is_discarded()) return std::unexpected(std::string("invalid JSON"));
   return value;
+}
+
+std::optional<Json> parse(std::string_view text) {
+  auto value = parse_checked(text);
+  if (!value) return std::nullopt;
+  return std::move(*value);
 }
 
 Json number_or_null(double value) {

@@ -3,6 +3,7 @@
 // Pure functions; safe from any thread.
 #pragma once
 
+#include <expected>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,8 +18,22 @@ using Json = nlohmann::ordered_json;
 // Compact text of a value; invalid UTF-8 in strings is replaced, never thrown on.
 std::string to_text(const Json& value);
 
-// Parses JSON text. A key given twice keeps its last value. Returns nullopt on bad text.
+// The deepest nesting of objects and arrays that parsing accepts.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
+// Parses JSON text. A key given twice keeps its last value. Fails with "invalid JSON" on
+// bad text and with "JSON nested deeper than 512 levels" past kMaxJsonDepth.
+std::expected<Json, std::string> parse_checked(std::string_view text);
+// The same, with nullopt for either failure.
 std::optional<Json> parse(std::string_view text);
+
+// For parsers with a callback of their own: feed it every event; once `too_deep` is set the
+// callback must discard what follows (return false) and the parse counts as failed.
+struct DepthGuard {
+  bool too_deep = false;
+  bool operator()(int depth, Json::parse_event_t event);
+};
+std::string too_deep_message();
 
 // Optional values become null when absent; doubles that are not finite become null.
 template <class T>

@@ -106,9 +106,35 @@ std::string unknown_variant(std::string_view name, const std::vector<std::string
   }
 }
 
-Result<std::string> text(const Json& value) {
+Result<std::string> long_text(const Json& value) {
   if (!value.is_string()) return std::unexpected(invalid_type(value, "a string"));
-  return value.get<std::string>();
+  const auto& s = value.get_ref<const std::string&>();
+  if (s.find('\0') != std::string::npos)
+    return std::unexpected(std::string("invalid value: a string holding a NUL character, expected a string without NUL characters"));
+  return s;
+}
+
+std::function<Result<std::string>(const Json&)> bounded_text(std::size_t max_chars) {
+  return [max_chars](const Json& value) -> Result<std::string> {
+    if (value.is_string()) {
+      // Characters, not bytes: UTF-8 continuation bytes do not count.
+      const auto& s = value.get_ref<const std::string&>();
+      std::size_t chars = 0;
+      for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+      if (chars > max_chars)
+        return std::unexpected(invalid_length(chars, fmt::format("a string of at most {} characters", max_chars)));
+    }
+    return long_text(value);
+  };
+}
+
+std::function<Result<std::vector<std::string>>(const Json&)> bounded_text_list(std::size_t max_chars) {
+  return [read = bounded_text(max_chars)](const Json& value) { return list(value, read); };
+}
+
+Result<std::string> text(const Json& value) {
+  static const auto read = bounded_text(kMaxTextChars);
+  return read(value);
 }
 
 Result<bool> boolean(const Json& value) {

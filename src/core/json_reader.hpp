@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,16 @@ std::string invalid_length(std::size_t length, std::string_view expected);
 std::string missing_field(std::string_view key);
 std::string unknown_variant(std::string_view name, const std::vector<std::string_view>& expected);
 
+// Texts never hold a NUL character (the databases and the C interfaces would cut them
+// there). `text` takes at most kMaxTextChars characters; `long_text` has no bound (file
+// contents); `bounded_text(n)` reads a text of at most n characters.
+inline constexpr std::size_t kMaxTextChars = 100'000;
 Result<std::string> text(const Json& value);
+Result<std::string> long_text(const Json& value);
+std::function<Result<std::string>(const Json&)> bounded_text(std::size_t max_chars);
+// A list whose texts are read by bounded_text(max_chars).
+std::function<Result<std::vector<std::string>>(const Json&)> bounded_text_list(std::size_t max_chars);
+
 Result<bool> boolean(const Json& value);
 Result<std::int32_t> i32(const Json& value);
 Result<std::int64_t> i64(const Json& value);

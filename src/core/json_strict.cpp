@@ -8,7 +8,9 @@ std::expected<Json, std::string> parse_record_text(std::string_view text,
                                                    const std::function<bool(std::string_view)>& is_field) {
   std::set<std::string, std::less<>> seen;
   std::optional<std::string> duplicate;
+  DepthGuard guard;
   auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (!guard(depth, event)) return false;
     if (depth == 1 && event == Json::parse_event_t::key && !duplicate) {
       const auto& key = parsed.get_ref<const std::string&>();
       if (is_field(key) && !seen.insert(key).second) duplicate = key;
@@ -25,6 +27,7 @@ std::expected<Json, std::string> parse_record_text(std::string_view text,
       message.erase(0, end + 2);
     return std::unexpected(message);
   }
+  if (guard.too_deep) return std::unexpected(too_deep_message());
   if (duplicate) return std::unexpected("duplicate field `" + *duplicate + "`");
   return value;
 }

@@ -1,5 +1,7 @@
 #include "core/replace_file.hpp"
 
+#include "core/write_all.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,16 +13,6 @@ namespace core {
 namespace {
 
 std::error_code last_error() { return {errno, std::system_category()}; }
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // Makes the rename itself durable; a folder that cannot be synced changes nothing.
 void sync_folder(const std::filesystem::path& folder) {
@@ -38,7 +30,7 @@ std::expected<void, std::error_code> replace_file(const std::filesystem::path& t
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600, so never readable by others
   if (fd < 0) return std::unexpected(last_error());
-  bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 && core::write_all(fd, bytes) && ::fsync(fd) == 0;
   std::error_code error = ok ? std::error_code{} : last_error();
   if (::close(fd) != 0 && ok) {
     ok = false;

@@ -1,6 +1,10 @@
 #include "core/task_pool.hpp"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+
+#include "core/console.hpp"
 
 namespace core {
 
@@ -37,7 +41,18 @@ void TaskPool::work() {
       task = std::move(queue_.front());
       queue_.pop_front();
     }
+    run_guarded(task);
+  }
+}
+
+void TaskPool::run_guarded(const std::function<void()>& task) {
+  // A task that throws must not end the process; the task itself should have answered.
+  try {
     task();
+  } catch (const std::exception& e) {
+    core::print_error_line(std::string("[task_pool] a task ended with an exception: ") + e.what());
+  } catch (...) {
+    core::print_error_line("[task_pool] a task ended with an unknown exception");
   }
 }
 

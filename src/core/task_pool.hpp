@@ -1,6 +1,7 @@
 // A fixed set of worker threads running queued tasks in no guaranteed order.
 // post() may be called from any thread, also from inside a task. The destructor lets the
-// queued tasks finish, then joins the workers.
+// queued tasks finish, then joins the workers. An exception that escapes a task is printed
+// and dropped; it never ends the process.
 #pragma once
 
 #include <condition_variable>
@@ -26,6 +27,7 @@ class TaskPool {
 
  private:
   void work();
+  static void run_guarded(const std::function<void()>& task);
 
   std::mutex mutex_;
   std::condition_variable ready_;

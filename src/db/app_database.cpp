@@ -11,7 +11,7 @@ std::expected<AppDatabase, AppDbError> AppDatabase::connect(std::string_view url
   core::print_line("Connecting to Postgres app database...");
   auto options = ConnectOptions::parse(url);
   if (!options) return std::unexpected(AppDbError::database(options.error()));
-  AppDatabase database(PgPool::create(std::move(*options)));
+  AppDatabase database(PgPool::create(std::move(*options), PoolSettings::from_env()));
   if (auto first = database.acquire(); !first) return std::unexpected(first.error());
   if (auto ready = database.initialize(); !ready) return std::unexpected(ready.error());
   core::print_line("Connected to Postgres app database");

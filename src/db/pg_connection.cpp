@@ -1,5 +1,6 @@
 #include "db/pg_connection.hpp"
 
+#include <fmt/format.h>
 #include <libpq-fe.h>
 #include <poll.h>
 
@@ -78,7 +79,7 @@ std::expected<PgResult, PgError> PgConnection::exec(std::string_view sql, const 
                                values.data(), nullptr, nullptr, 0);
   PgResult result(raw);
   ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return std::unexpected(result_error(raw, conn_.get()));
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return std::unexpected(failure(raw));
   return result;
 }
 
@@ -89,7 +90,22 @@ std::expected<void, PgError> PgConnection::exec_script(std::string_view sql) {
   // PQexec keeps the last result; a failing statement ends the script and is that result.
   ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
-    return std::unexpected(result_error(raw, conn_.get()));
+    return std::unexpected(failure(raw));
+  return {};
+}
+
+PgError PgConnection::failure(const PGresult* result) const {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  // 57014: cancelled, which only the statement time limit does here.
+  if (statement_limit_.count() > 0 && state && std::string_view(state) == "57014")
+    return {fmt::format("query took longer than {} s and was stopped", statement_limit_.count())};
+  return result_error(result, conn_.get());
+}
+
+std::expected<void, PgError> PgConnection::limit_statements(std::chrono::seconds limit) {
+  auto set = exec(fmt::format("SET statement_timeout = {}", std::chrono::milliseconds(limit).count()));
+  if (!set) return std::unexpected(set.error());
+  statement_limit_ = limit;
   return {};
 }
 

@@ -28,6 +28,10 @@ class PgConnection {
   // Runs a text of several statements without parameters, as one implicit transaction.
   std::expected<void, PgError> exec_script(std::string_view sql);
 
+  // Ends every later statement that runs longer than `limit` on the server; such a
+  // statement fails with "query took longer than <limit> s and was stopped".
+  std::expected<void, PgError> limit_statements(std::chrono::seconds limit);
+
   // Whether the connection is still usable (a round trip to the server).
   bool ping();
   // Whether libpq still considers the connection open and outside a transaction, without a
@@ -40,7 +44,10 @@ class PgConnection {
   };
   explicit PgConnection(pg_conn* conn) : conn_(conn) {}
 
+  PgError failure(const struct pg_result* result) const;
+
   std::unique_ptr<pg_conn, Finish> conn_;
+  std::chrono::seconds statement_limit_{0};
 };
 
 }  // namespace db

@@ -1,7 +1,10 @@
 #include "db/pg_pool.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
+
+#include "core/env_var.hpp"
 
 namespace db {
 
@@ -70,6 +73,9 @@ std::expected<PooledConnection, PgError> PgPool::acquire() {
 
 std::expected<PooledConnection, PgError> PgPool::open_in_slot(Clock::time_point deadline) {
   auto connection = PgConnection::open(options_, deadline);
+  if (connection && settings_.statement_timeout.count() > 0)
+    if (auto limited = connection->limit_statements(settings_.statement_timeout); !limited)
+      connection = std::unexpected(limited.error());
   if (!connection) {
     std::lock_guard lock(mutex_);
     --open_;
@@ -77,6 +83,18 @@ std::expected<PooledConnection, PgError> PgPool::open_in_slot(Clock::time_point 
     return std::unexpected(connection.error());
   }
   return PooledConnection(shared_from_this(), std::move(*connection), Clock::now());
+}
+
+PoolSettings PoolSettings::from_env() {
+  PoolSettings settings;
+  settings.statement_timeout = std::chrono::seconds(30);
+  if (auto text = core::env_text("DATABASE_STATEMENT_TIMEOUT_SECS")) {
+    long seconds = 0;
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), seconds);
+    if (error == std::errc{} && end == text->data() + text->size() && seconds >= 0)
+      settings.statement_timeout = std::chrono::seconds(seconds);
+  }
+  return settings;
 }
 
 std::expected<PgResult, PgError> PgPool::query(std::string_view sql, const Params& params) {

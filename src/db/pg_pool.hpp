@@ -24,6 +24,12 @@ struct PoolSettings {
   std::chrono::milliseconds acquire_timeout = std::chrono::seconds(3);
   std::chrono::seconds idle_timeout = std::chrono::seconds(600);
   std::chrono::seconds max_lifetime = std::chrono::seconds(1800);
+  // Each connection ends statements that run longer; 0 sets no limit.
+  std::chrono::seconds statement_timeout = std::chrono::seconds(0);
+
+  // The defaults with the statement time limit of DATABASE_STATEMENT_TIMEOUT_SECS (whole
+  // seconds, 0 for none; 30 when unset or not a number).
+  static PoolSettings from_env();
 };
 
 class PgPool;

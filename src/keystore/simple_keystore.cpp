@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -49,13 +50,43 @@ SimpleKeystore::SimpleKeystore(const std::filesystem::path& data_folder, std::op
   load();
 }
 
+std::optional<core::FileLock> SimpleKeystore::lock_file() const {
+  auto lock = core::FileLock::acquire(file_.parent_path(), core::FileLock::Wait::Yes);
+  if (!lock) return std::nullopt;  // no folder: there is no file to share either
+  return std::move(*lock);
+}
+
 void SimpleKeystore::load() {
+  auto lock = lock_file();
+  if (lock) remove_stale_temp_files();
+  if (!merge_file() && master_key_) (void)write_file();
+}
+
+void SimpleKeystore::remove_stale_temp_files() const {
+  // A write killed before its rename leaves ".keys.dat.XXXXXX"; writers hold the file lock
+  // while theirs exists, so under the lock every such file is stale.
+  const std::string prefix = "." + file_.filename().string() + ".";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(file_.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c); }))
+      continue;
+    std::error_code removed;
+    std::filesystem::remove(it->path(), removed);
+  }
+}
+
+bool SimpleKeystore::merge_file() {
   auto bytes = read_whole_file(file_);
-  if (!bytes) return;
+  if (!bytes) return true;
   auto content = parse_key_file(*bytes);
   std::map<std::string, std::string> fields;
   for (auto& [name, field] : content.records) fields[name] = std::move(field);
+  // Names known here already keep what they have: their key may have been handed out.
   for (auto& [name, field] : fields) {
+    if (keys_.contains(name) || sealed_.contains(name)) continue;
     if (!content.wrapped) {
       std::copy(field.begin(), field.end(), keys_[name].begin());
     } else if (auto key = unwrap(master_key_, field)) {
@@ -64,9 +95,7 @@ void SimpleKeystore::load() {
       sealed_[name] = std::move(field);
     }
   }
-  // Keys kept in the clear are wrapped as soon as there is a master key; a failed
-  // rewrite leaves the old file as it was.
-  if (!content.wrapped && master_key_) (void)write_file();
+  return content.wrapped;
 }
 
 std::expected<void, KeystoreError> SimpleKeystore::write_file() const {
@@ -88,6 +117,14 @@ std::expected<crypto::Key, KeystoreError> SimpleKeystore::get_or_create_tenant_k
   const std::string name = key_name(tenant_id);
   std::lock_guard lock(mutex_);
   if (auto found = keys_.find(name); found != keys_.end()) return found->second;
+  // Another process on the same folder may have made the key since the file was read:
+  // under the file lock, take in what the file holds now and write it all back.
+  std::optional<core::FileLock> file_lock;
+  if (master_key_) {
+    file_lock = lock_file();
+    merge_file();
+    if (auto found = keys_.find(name); found != keys_.end()) return found->second;
+  }
   if (sealed_.contains(name) || name.size() > kMaxNameSize)
     return std::unexpected(KeystoreError{KeystoreError::Kind::InvalidKeyFormat, {}});
   crypto::Key key;

@@ -1,7 +1,8 @@
 // The per-tenant key store: one random 32-byte key per tenant, kept in `keys.dat` of the
 // per-user data folder with each key wrapped under the master key. Without a master key
 // new keys live in memory only. One mutex serialises every request and file write, so
-// any number of threads may call get_or_create_tenant_key at once.
+// any number of threads may call get_or_create_tenant_key at once; between processes on
+// one folder, writes lock the folder itself (flock) and merge the file's records first.
 #pragma once
 
 #include <expected>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/file_lock.hpp"
 #include "crypto/aes_gcm.hpp"
 #include "keystore/keystore_error.hpp"
 
@@ -37,6 +39,13 @@ class SimpleKeystore {
 
  private:
   void load();
+  // The lock that every reader-then-writer of the file holds, on the data folder; nullopt
+  // when the folder cannot be opened (then there is no file to share either).
+  std::optional<core::FileLock> lock_file() const;
+  void remove_stale_temp_files() const;
+  // Adds the file's records whose names are not known here. False for a file in the plain
+  // form (to be rewritten wrapped). Needs the mutex and the file lock (or the constructor).
+  bool merge_file();
   // Replaces the file by every key, wrapped afresh, and the sealed records as read.
   // Needs the mutex (or the constructor).
   std::expected<void, KeystoreError> write_file() const;

@@ -1,5 +1,7 @@
 #include "leads/where_clause.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "leads/sql_values.hpp"
@@ -39,10 +41,16 @@ class Conditions {
     for (int i = 0; i < 3; ++i) params_.push_back("%" + text + "%");
   }
 
+  // Lead ids are 32-bit in the database: an id beyond that range names no lead, so it is
+  // left out rather than making the statement fail (an emptied list still matches none).
   void add_ids(std::string condition, const std::vector<std::int64_t>& ids) {
     if (ids.empty()) return;
+    std::vector<std::int64_t> in_range;
+    for (auto id : ids)
+      if (id >= std::numeric_limits<std::int32_t>::min() && id <= std::numeric_limits<std::int32_t>::max())
+        in_range.push_back(id);
     add(std::move(condition));
-    params_.push_back(id_array_text(ids));
+    params_.push_back(id_array_text(in_range));
   }
 
   WhereClause finish() && {

@@ -34,6 +34,8 @@ core::Json LeadFilter::to_json() const {
 
 reader::Result<LeadFilter> LeadFilter::read(const core::Json& value) {
   LeadFilter f;
+  // Name and search texts become ILIKE patterns, whose cost grows with their length.
+  static const auto search = reader::bounded_text(kMaxSearchChars);
   reader::RecordReader r(value, "LeadFilter", 22);
   r.defaulted("counties", f.counties, reader::text_list);
   r.defaulted("case_types", f.case_types, reader::text_list);
@@ -42,16 +44,16 @@ reader::Result<LeadFilter> LeadFilter::read(const core::Json& value) {
   r.optional("filing_date_to", f.filing_date_to, reader::text);
   r.optional("next_hearing_from", f.next_hearing_from, reader::text);
   r.optional("next_hearing_to", f.next_hearing_to, reader::text);
-  r.optional("defendant_name", f.defendant_name, reader::text);
-  r.optional("plaintiff_name", f.plaintiff_name, reader::text);
-  r.defaulted("plaintiff_names", f.plaintiff_names, reader::text_list);
+  r.optional("defendant_name", f.defendant_name, search);
+  r.optional("plaintiff_name", f.plaintiff_name, search);
+  r.defaulted("plaintiff_names", f.plaintiff_names, reader::bounded_text_list(kMaxSearchChars));
   r.defaulted("statutes", f.statutes, reader::text_list);
   r.optional("has_enriched_address", f.has_enriched_address, reader::boolean);
   r.optional("has_felony", f.has_felony, reader::boolean);
   r.defaulted("charge_grades", f.charge_grades, reader::text_list);
   r.optional("claim_amount_min", f.claim_amount_min, reader::f64);
   r.optional("claim_amount_max", f.claim_amount_max, reader::f64);
-  r.optional("search_text", f.search_text, reader::text);
+  r.optional("search_text", f.search_text, search);
   r.defaulted("include_lead_ids", f.include_lead_ids, reader::i64_list);
   r.defaulted("exclude_lead_ids", f.exclude_lead_ids, reader::i64_list);
   r.defaulted("arresting_agencies", f.arresting_agencies, reader::text_list);

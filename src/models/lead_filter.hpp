@@ -13,6 +13,9 @@
 
 namespace models {
 
+// The longest text a search or name filter may hold, in characters.
+inline constexpr std::size_t kMaxSearchChars = 200;
+
 // An empty list or an absent value restricts nothing; the two booleans restrict only when
 // true. Amounts are in cents.
 struct LeadFilter {

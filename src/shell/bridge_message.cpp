@@ -5,8 +5,9 @@
 namespace shell {
 
 std::expected<BridgeRequest, std::string> parse_bridge_request(std::string_view text) {
-  auto value = core::parse(text);
-  if (!value || !value->is_object()) return std::unexpected("invalid bridge message");
+  auto value = core::parse_checked(text);
+  if (!value) return std::unexpected("invalid bridge message: " + value.error());
+  if (!value->is_object()) return std::unexpected("invalid bridge message");
   const auto& object = *value;
   auto cmd = object.find("cmd");
   if (cmd == object.end() || !cmd->is_string()) return std::unexpected("invalid bridge message: no command name");

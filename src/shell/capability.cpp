@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <unordered_set>
 
 namespace shell {
@@ -55,6 +57,14 @@ const std::unordered_set<std::string_view>& granted_set() {
   return set;
 }
 
+// The sign-in window shows the provider's pages; its own pages need the application's
+// queries and events at most, never files, dialogs, links, menus or the process.
+bool sign_in_needs(std::string_view address) {
+  for (std::string_view family : {"app", "event", "path", "window"})
+    if (address.starts_with(fmt::format("plugin:{}|", family))) return true;
+  return false;
+}
+
 }  // namespace
 
 bool is_shell_address(std::string_view address) { return address.starts_with("plugin:"); }
@@ -73,8 +83,36 @@ bool is_granted(std::string_view address) { return granted_set().contains(addres
 
 std::string acl_refusal(std::string_view address) { return fmt::format("Command {} not allowed by ACL", address); }
 
+// Whether a mailto: URL asks the mail program to attach a file ("attach" or "attachment",
+// in any case, percent-encoded or not): a page must not mail the user's files away.
+bool mail_with_attachment(std::string_view url) {
+  auto query = url.find('?');
+  if (query == std::string_view::npos) return false;
+  std::string_view rest = url.substr(query + 1);
+  while (!rest.empty()) {
+    auto amp = rest.find('&');
+    std::string_view pair = rest.substr(0, amp);
+    rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
+    std::string_view raw = pair.substr(0, pair.find('='));
+    // The name decoded, in lower case, without blanks (mail programs trim them).
+    std::string name;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      char c = raw[i];
+      if (c == '%' && i + 2 < raw.size() && std::isxdigit(static_cast<unsigned char>(raw[i + 1])) &&
+          std::isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
+        c = static_cast<char>(std::stoi(std::string(raw.substr(i + 1, 2)), nullptr, 16));
+        i += 2;
+      }
+      if (c != ' ' && c != '+' && c != '\t') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (name == "attach" || name == "attachment") return true;
+  }
+  return false;
+}
+
 bool opener_allows(std::string_view url) {
-  for (std::string_view prefix : {"mailto:", "tel:", "http://", "https://"})
+  if (url.starts_with("mailto:")) return !mail_with_attachment(url);
+  for (std::string_view prefix : {"tel:", "http://", "https://"})
     if (url.starts_with(prefix)) return true;
   return false;
 }
@@ -84,7 +122,7 @@ std::string url_refusal(std::string_view url) { return fmt::format("Not allowed 
 std::optional<std::string> check_call(std::string_view address, std::string_view window_label, bool local_page) {
   if (!local_page) return acl_refusal(address);
   if (!is_shell_address(address)) return std::nullopt;
-  bool window_covered = window_label == kMainWindow || window_label == kAuthWindow;
+  bool window_covered = window_label == kMainWindow || (window_label == kAuthWindow && sign_in_needs(address));
   if (!window_covered || !is_granted(address)) return acl_refusal(address);
   return std::nullopt;
 }

@@ -24,11 +24,13 @@ bool is_granted(std::string_view address);
 // "Command <address> not allowed by ACL".
 std::string acl_refusal(std::string_view address);
 
-// The refusal for a call from a page of window `window_label`, or nullopt when allowed.
+// The refusal for a call from a page of window `window_label`, or nullopt when allowed. The
+// sign-in window gets the app, event, path and window queries only.
 std::optional<std::string> check_call(std::string_view address, std::string_view window_label,
                                       bool local_page);
 
-// The opener's scope: URLs that begin "mailto:", "tel:", "http://" or "https://".
+// The opener's scope: URLs that begin "mailto:", "tel:", "http://" or "https://"; a mailto:
+// URL that names a file to attach is outside it.
 bool opener_allows(std::string_view url);
 // "Not allowed to open url <url>".
 std::string url_refusal(std::string_view url);

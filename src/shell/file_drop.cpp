@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "shell/event_hub.hpp"
@@ -112,12 +111,7 @@ void on_data(GtkWidget* view, GdkDragContext* context, gint x, gint y, GtkSelect
 }  // namespace
 
 void files_dropped(Window& window, const std::vector<std::string>& paths, int x, int y) {
-  auto& scope = window.shell().file_scope();
-  for (const auto& path : paths) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) scope.allow_directory(path, true);
-    else scope.allow_path(path);
-  }
+  add_dropped_paths(window.shell().file_scope(), window.label(), paths);
   send(window, "zizivido://drag-drop", Json{{"paths", paths}, {"position", position(x, y)}});
 }
 

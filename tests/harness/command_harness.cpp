@@ -119,21 +119,24 @@ int main() {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    auto request = core::parse(line);
-    if (request && request->is_object() && request->contains("close_window") &&
-        (*request)["close_window"].is_string()) {
-      handle.close_window((*request)["close_window"].get<std::string>());
+    auto parsed = core::parse_checked(line);
+    if (!parsed) {
+      out.line(Json{{"id", nullptr}, {"err", "bad invocation line: " + parsed.error()}});
       continue;
     }
-    if (!request || !request->is_object() || !request->contains("cmd") ||
-        !(*request)["cmd"].is_string()) {
+    Json& request = *parsed;
+    if (request.is_object() && request.contains("close_window") && request["close_window"].is_string()) {
+      handle.close_window(request["close_window"].get<std::string>());
+      continue;
+    }
+    if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
       out.line(Json{{"id", nullptr}, {"err", "bad invocation line"}});
       continue;
     }
-    Json id = request->value("id", Json(nullptr));
+    Json id = request.value("id", Json(nullptr));
     auto responder = std::make_shared<LineResponder>(id, out, open);
-    app::Invocation invocation{(*request)["cmd"].get<std::string>(),
-                               request->value("args", Json::object()), responder};
+    app::Invocation invocation{request["cmd"].get<std::string>(), request.value("args", Json::object()),
+                               responder};
     std::string name = invocation.name;
     if (!dispatcher.dispatch(std::move(invocation))) responder->reject(app::command_not_found(name));
   }

@@ -59,4 +59,16 @@ TEST(HarnessDispatch, AnswersTheOpenInvocationsAtEndOfInput) {
   EXPECT_NE(run.out.find(R"({"id":7,"err":)"), std::string::npos) << run.out;
 }
 
+TEST(HarnessDispatch, DeeplyNestedJsonIsRefusedAndTheHarnessGoesOn) {
+  StartupDatabases databases;
+  HarnessProcess harness(databases.harness_options());
+  harness.send_line(R"({"id":900,"cmd":"get_leads","args":{"filter":)" + std::string(100000, '[') +
+                    std::string(100000, ']') + "}}");
+  EXPECT_TRUE(harness.call("get_installation_type")["ok"].is_string());
+  EXPECT_EQ(harness.finish(), 0);
+  EXPECT_NE(harness.all_stdout().find(R"({"id":null,"err":"bad invocation line: JSON nested deeper than 512 levels"})"),
+            std::string::npos)
+      << harness.all_stdout().substr(0, 2000);
+}
+
 }  // namespace

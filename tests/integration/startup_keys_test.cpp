@@ -177,4 +177,29 @@ TEST(StartupKeystore, APlainKeyFileIsWrappedUnderAWorkingMasterKeyOnly) {
   }
 }
 
+TEST(StartupDataFolder, OneRunningProgramPerDataFolder) {
+  TempFolder data_home;
+  const auto folder = data_home.path() / kFolderName;
+  std::filesystem::create_directories(folder);
+  // Left by a write that was killed before its rename.
+  std::ofstream(folder / ".keys.dat.Qx7Lm2") << "half a key file";
+  HarnessProcess first(with_data_home(data_home.path(), core::encode_base64(random_bytes(32))));
+  EXPECT_EQ(first.call("get_gender_db_status")["err"], "Not authenticated");  // start-up is over
+  EXPECT_FALSE(std::filesystem::exists(folder / ".keys.dat.Qx7Lm2"));
+
+  HarnessProcess second(with_data_home(data_home.path(), std::nullopt));
+  EXPECT_EQ(second.finish(), 1);
+  EXPECT_NE(second.all_stderr().find("Another copy of the program is already running: the data folder " +
+                                     folder.string() + " is in use\n"),
+            std::string::npos)
+      << second.all_stderr();
+  EXPECT_EQ(second.plain_stdout().find("Keystore initialized"), std::string::npos);
+
+  // The first goes on serving; once it has ended, the folder is free again.
+  EXPECT_EQ(first.call("get_gender_db_status")["err"], "Not authenticated");
+  EXPECT_EQ(first.finish(), 0);
+  HarnessProcess third(with_data_home(data_home.path(), std::nullopt));
+  expect_started(third);
+}
+
 }  // namespace

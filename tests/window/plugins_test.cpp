@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,80 @@ TEST(ShellPlugins, AChosenFolderOpensItsTreeButNoSymlinkOutOfIt) {
     EXPECT_EQ(invoke(host, "plugin:fs|read_text_file", "{ path: " + quoted(path) + " }"),
               Json({{"err", "forbidden path: " + path}}))
         << path;
+
+  // Reading a folder as a file is an error answer, and the program goes on.
+  for (const char* command : {"plugin:fs|read_file", "plugin:fs|read_text_file"})
+    EXPECT_EQ(invoke(host, command, "{ path: " + quoted(chosen + "/nested") + " }"),
+              Json({{"err", "failed to read " + chosen + "/nested: Is a directory"}}))
+        << command;
+  EXPECT_EQ(invoke(host, "plugin:fs|read_text_file", "{ path: " + quoted(chosen + "/nested/inside.txt") + " }"),
+            Json({{"ok", "inside"}}));
+}
+
+TEST(ShellPlugins, SwappingAFolderForALinkNeverLeadsOutOfTheScope) {
+  window_test::TempDir files;
+  const fs::path chosen = files.path() / "chosen";
+  fs::create_directories(chosen / "d");
+  fs::create_directories(files.path() / "outside");
+  std::ofstream(chosen / "d" / "data.txt") << "inside";
+  std::ofstream(files.path() / "outside" / "data.txt") << "outside";
+  WindowHost host;
+  host.eval(kPrelude + "window.picked = ipc.invoke('plugin:dialog|open', { options: { directory: true, recursive: true } }); return true;");
+  host.call("answer_file_dialog", {{"path", chosen.string()}});
+  EXPECT_EQ(host.eval("return await window.picked;"), chosen.string());
+
+  // Between the scope's check and the file work, the folder keeps turning into a link out.
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) {
+      fs::rename(chosen / "d", chosen / "d.real");
+      fs::create_symlink(files.path() / "outside", chosen / "d");
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      fs::remove(chosen / "d");
+      fs::rename(chosen / "d.real", chosen / "d");
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+  });
+  const std::string path = quoted((chosen / "d" / "data.txt").string());
+  Json seen = host.eval(kPrelude + R"(
+const seen = { inside: 0, outside: 0, refused: 0, written: 0 };
+for (let i = 0; i < 400; ++i) {
+  const read = await settle(ipc.invoke('plugin:fs|read_text_file', { path: )" + path + R"( }));
+  if (!('ok' in read)) seen.refused++;
+  else if (read.ok.startsWith('outside')) seen.outside++;
+  else seen.inside++;
+  const wrote = await settle(ipc.invoke('plugin:fs|write_text_file', { path: )" + path + R"(, data: '+', options: { append: true } }));
+  if ('ok' in wrote) seen.written++;
+}
+return seen;)");
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(seen["outside"], 0) << seen.dump();
+  EXPECT_EQ(read_file(files.path() / "outside" / "data.txt"), "outside");
+  // The loop did reach the file while it was in place.
+  EXPECT_GT(seen["inside"].get<int>() + seen["written"].get<int>(), 0) << seen.dump();
+  EXPECT_TRUE(read_file(chosen / "d" / "data.txt").starts_with("inside")) << seen.dump();
+}
+
+TEST(ShellPlugins, RevealAnswersWithoutAFileManagerAndOnlyInsideTheScope) {
+  window_test::TempDir user_dirs;
+  fs::path caught = register_url_catcher(user_dirs.path());
+  window_test::TempDir files;
+  const std::string report = (files.path() / "report.csv").string();
+  // The test display has no file manager on a session bus (often no bus at all): the
+  // folder then opens with its handler, which used to leave the page without an answer.
+  WindowHost host({.user_dirs = user_dirs.path()});
+  EXPECT_EQ(invoke(host, "plugin:opener|reveal_item_in_dir", "{ path: " + quoted(report) + " }"),
+            Json({{"err", "forbidden path: " + report}}));
+  EXPECT_EQ(invoke(host, "plugin:opener|reveal_item_in_dir", "{ paths: [" + quoted("/etc/hostname") + "] }"),
+            Json({{"err", "forbidden path: /etc/hostname"}}));
+
+  host.eval(kPrelude + "window.saved = ipc.invoke('plugin:dialog|save', { options: { defaultPath: " + quoted(report) + " } }); return true;");
+  host.call("answer_file_dialog", {{"path", report}});
+  EXPECT_EQ(host.eval("return await window.saved;"), report);
+  std::ofstream(report) << "a,b\n";  // written after the dialog, which would ask to replace it
+  EXPECT_EQ(invoke(host, "plugin:opener|reveal_item_in_dir", "{ path: " + quoted(report) + " }"), Json({{"ok", nullptr}}));
+  EXPECT_EQ(wait_lines(caught, 1), std::vector<std::string>{files.path().string()});  // %u of a local folder
 }
 
 TEST(ShellPlugins, MessageDialogsLeaveTheMainLoopRunning) {

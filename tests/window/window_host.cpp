@@ -74,12 +74,13 @@ std::filesystem::path register_url_catcher(const std::filesystem::path& user_dir
   std::filesystem::create_directories(user_dirs / "config");
   std::ofstream(user_dirs / "data" / "applications" / "zz-url-catcher.desktop")
       << "[Desktop Entry]\nType=Application\nName=URL catcher\nExec=" << script.string() << " %u\n"
-      << "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;x-scheme-handler/tel;\n"
+      << "MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;x-scheme-handler/tel;"
+      << "inode/directory;\n"
       << "NoDisplay=true\n";
   std::ofstream(user_dirs / "config" / "mimeapps.list")
       << "[Default Applications]\nx-scheme-handler/http=zz-url-catcher.desktop\n"
       << "x-scheme-handler/https=zz-url-catcher.desktop\nx-scheme-handler/mailto=zz-url-catcher.desktop\n"
-      << "x-scheme-handler/tel=zz-url-catcher.desktop\n";
+      << "x-scheme-handler/tel=zz-url-catcher.desktop\ninode/directory=zz-url-catcher.desktop\n";
   return caught;
 }
 

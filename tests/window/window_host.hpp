@@ -77,7 +77,7 @@ std::string quoted(const std::string& text);
 PageJson invoke(WindowHost& host, const std::string& cmd, const std::string& args);
 
 // Registers, in the per-user folders `user_dirs`, the desktop's handler for http, https,
-// mailto and tel URLs: it appends each URL to the file returned.
+// mailto and tel URLs and for folders: it appends each URL to the file returned.
 std::filesystem::path register_url_catcher(const std::filesystem::path& user_dirs);
 // The file's lines once it has `count` of them (or after 10 s).
 std::vector<std::string> wait_lines(const std::filesystem::path& file, std::size_t count);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "shell/capability.hpp"
+#include "shell/file_scope.hpp"
 #include "shell/link_click_script_source.hpp"
 #include "shell/plugins/command_specs.hpp"
 #include "shell/plugins/plugins.hpp"
@@ -49,9 +50,19 @@ void reveal(const std::vector<std::string>& paths, std::shared_ptr<app::Responde
     std::shared_ptr<app::Responder> responder;
     std::string folder;
   };
-  auto* pending = new Pending{std::move(responder), fs::path(paths.front()).parent_path().string()};
+  const std::string folder = fs::path(paths.front()).parent_path().string();
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) {
+    // No session bus, so no file manager to ask: the folder opens with its handler.
+    g_variant_builder_clear(&uris);
+    gchar* uri = g_filename_to_uri(folder.c_str(), nullptr, nullptr);
+    launch(uri ? uri : "", std::move(responder));
+    g_free(uri);
+    return;
+  }
+  auto* pending = new Pending{std::move(responder), folder};
   g_dbus_connection_call(
-      g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr), "org.freedesktop.FileManager1",
+      bus, "org.freedesktop.FileManager1",
       "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1", "ShowItems",
       g_variant_new("(ass)", &uris, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
       [](GObject* bus, GAsyncResult* result, gpointer data) {
@@ -113,6 +124,7 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gp
 class OpenerPlugin : public Plugin {
  public:
   std::string_view family() const override { return "opener"; }
+  void attach(Shell& shell) override { shell_ = &shell; }
 
   void on_window(Window& window) override {
     window.add_local_page_script(std::string(kLinkClickScriptSource));
@@ -144,6 +156,10 @@ class OpenerPlugin : public Plugin {
         paths.push_back(call.args["path"].get<std::string>());
       }
       for (const auto& p : paths) {
+        if (!shell_->file_scope().allows(p)) {
+          call.responder->reject(forbidden_path(p));
+          return true;
+        }
         std::error_code ec;
         if (!fs::path(p).is_absolute() || !fs::exists(p, ec)) {
           call.responder->reject("path does not exist: " + p);
@@ -156,6 +172,9 @@ class OpenerPlugin : public Plugin {
     }
     return false;
   }
+
+ private:
+  Shell* shell_ = nullptr;
 };
 
 }  // namespace

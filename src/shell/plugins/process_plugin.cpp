@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/data_folder.hpp"
+#include "app/instance_lock.hpp"
 #include "shell/plugins/plugins.hpp"
 
 namespace shell {
@@ -51,10 +53,13 @@ class ProcessPlugin : public Plugin {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     GError* error = nullptr;
+    // The successor takes the data folder's lock at its start.
+    app::release_instance_lock();
     // The new process keeps the environment, the working folder and the standard streams.
     if (!g_spawn_async(nullptr, argv.data(), nullptr,
                        GSpawnFlags(G_SPAWN_FILE_AND_ARGV_ZERO | G_SPAWN_CHILD_INHERITS_STDIN),
                        nullptr, nullptr, nullptr, &error)) {
+      app::acquire_instance_lock(app::user_data_folder());
       call.responder->reject(std::string("failed to restart: ") + (error ? error->message : "unknown error"));
       if (error) g_error_free(error);
       return true;

@@ -122,4 +122,29 @@ TEST(PgPool, AFailedConnectionFreesItsSlotAndSaysNothingOfTheUrl) {
   EXPECT_EQ(pool->open_connections(), 0u);
 }
 
+TEST(PgPool, AStatementPastTheTimeLimitIsStoppedWithAClearError) {
+  TestDatabase database;
+  auto pool = database.pool({.statement_timeout = 1s});
+  auto slow = pool->query("SELECT pg_sleep(60)");
+  ASSERT_FALSE(slow);
+  EXPECT_EQ(slow.error().message, "query took longer than 1 s and was stopped");
+  // The connection goes on serving, still under the limit.
+  EXPECT_EQ(pool->query("SELECT current_setting('statement_timeout')")->raw(0, 0), "1s");
+  // Other failures keep the server's text.
+  EXPECT_EQ(pool->query("SELECT 1/0").error().message, "division by zero");
+}
+
+TEST(PoolSettings, TheStatementLimitIsASettingOf30SecondsByDefault) {
+  const struct {
+    std::optional<const char*> value;
+    long seconds;
+  } cases[] = {{std::nullopt, 30}, {"5", 5}, {"0", 0}, {"", 30}, {"ten", 30}, {"-1", 30}, {"5s", 30}};
+  for (const auto& c : cases) {
+    if (c.value) setenv("DATABASE_STATEMENT_TIMEOUT_SECS", *c.value, 1);
+    else unsetenv("DATABASE_STATEMENT_TIMEOUT_SECS");
+    EXPECT_EQ(db::PoolSettings::from_env().statement_timeout.count(), c.seconds) << c.value.value_or("unset");
+  }
+  unsetenv("DATABASE_STATEMENT_TIMEOUT_SECS");
+}
+
 }  // namespace

@@ -201,6 +201,42 @@ TEST_F(LeadBrowsing, ValuesOfAFilterAreDataNeverSql) {
   EXPECT_EQ(databases.leads.scalar("SELECT COUNT(*) FROM leads"), "9");
 }
 
+TEST_F(LeadBrowsing, SearchTextsBeyond200CharactersAreRefusedBeforeAnyStatement) {
+  sign_in();
+  // 50 MB made a database backend grow without bound; now the argument check refuses it.
+  const std::string huge(50 * 1024 * 1024, 'x');
+  EXPECT_EQ(err("get_leads", {{"filter", {{"search_text", huge}}}}),
+            "invalid args `filter` for command `get_leads`: invalid length 52428800, expected a string of at most "
+            "200 characters");
+  EXPECT_EQ(ids_of(page({{"filter", {{"search_text", std::string(200, '%')}}}})),
+            ids_of(page({{"filter", {{"search_text", "%"}}}})));
+  EXPECT_EQ(harness->finish(), 0);
+}
+
+TEST_F(LeadBrowsing, StatementsEndAtTheTimeLimitWithAClearError) {
+  auto options = databases.harness_options();
+  options.env.push_back({"AUTH0_CLIENT_ID", idp.client_id()});
+  options.env.push_back({"DATABASE_STATEMENT_TIMEOUT_SECS", "1"});
+  harness = std::make_unique<HarnessProcess>(options);
+  sign_in();
+  // A lock held elsewhere makes the statements wait past the limit.
+  auto leads_pool = databases.leads.pool();
+  auto leads_lock = leads_pool->acquire().value();
+  ASSERT_TRUE(leads_lock->exec("BEGIN"));
+  ASSERT_TRUE(leads_lock->exec("LOCK TABLE leads IN ACCESS EXCLUSIVE MODE"));
+  EXPECT_EQ(err("get_lead_details", {{"leadId", 101}}), "query took longer than 1 s and was stopped");
+  auto app_pool = databases.app.pool();
+  auto app_lock = app_pool->acquire().value();
+  ASSERT_TRUE(app_lock->exec("BEGIN"));
+  ASSERT_TRUE(app_lock->exec("LOCK TABLE saved_searches IN ACCESS EXCLUSIVE MODE"));
+  EXPECT_EQ(err("get_saved_searches"), "Database error: query took longer than 1 s and was stopped");
+
+  ASSERT_TRUE(leads_lock->exec("COMMIT"));
+  ASSERT_TRUE(app_lock->exec("COMMIT"));
+  EXPECT_EQ(ok("get_lead_details", {{"leadId", 101}}).at("id"), 101);
+  EXPECT_EQ(ok("get_saved_searches"), Json::array());
+}
+
 TEST_F(LeadBrowsing, EnrichedContactDetailsNeverLeaveAndEverythingElseStays) {
   sign_in();
   leads::LeadsDatabase leads_db = connect_leads(databases);

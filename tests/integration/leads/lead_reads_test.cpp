@@ -222,16 +222,23 @@ TEST_F(LeadReads, FilteredIdsComeNewestFilingFirstAndMatchTheFilter) {
   for (const auto& c : cases) EXPECT_EQ(filtered(c.filter), c.ids) << c.what;
 }
 
-TEST_F(LeadReads, AnIdBeyondTheColumnTypeFailsWithTheDatabaseText) {
-  models::LeadFilter include, exclude;
-  include.include_lead_ids = {101, 5000000000};
-  exclude.exclude_lead_ids = {-5000000000};
-  auto included = leads_->get_lead_ids_filtered(include);
-  ASSERT_FALSE(included);
-  EXPECT_EQ(included.error().text(), "value \"5000000000\" is out of range for type integer");
-  auto excluded = leads_->get_lead_ids_filtered(exclude);
-  ASSERT_FALSE(excluded);
-  EXPECT_EQ(excluded.error().text(), "value \"-5000000000\" is out of range for type integer");
+TEST_F(LeadReads, AnIdBeyondTheColumnTypeMatchesNoLead) {
+  using F = models::LeadFilter;
+  auto with = [](auto set) {
+    F f;
+    set(f);
+    return f;
+  };
+  const struct {
+    const char* what;
+    F filter;
+    std::vector<std::int64_t> ids;
+  } cases[] = {
+      {"included beside a real id", with([](F& f) { f.include_lead_ids = {101, 5000000000}; }), {101}},
+      {"included alone", with([](F& f) { f.include_lead_ids = {5000000000, -5000000000}; }), {}},
+      {"excluded", with([](F& f) { f.exclude_lead_ids = {-5000000000}; }), {102, 103, 101, 108, 104, 105, 107}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(filtered(c.filter), c.ids) << c.what;
 }
 
 TEST_F(LeadReads, MoreParametersThanAStatementCarriesFailWithoutAStatement) {

@@ -62,6 +62,48 @@ TEST(CheckArgs, RejectionsNameTheArgumentAndCommand) {
   for (const auto& [command, args, expected] : cases) EXPECT_EQ(rejection(command, args), expected) << command << args;
 }
 
+TEST(CheckArgs, TextsWithANulCharacterAreRefused) {
+  const std::string nul = "invalid value: a string holding a NUL character, expected a string without NUL characters";
+  const std::tuple<const char*, const char*, std::string> cases[] = {
+      {"create_saved_search", R"({"name":"abc\u0000def","filters":{}})",
+       "invalid args `name` for command `create_saved_search`: " + nul},
+      {"delete_saved_search", R"({"searchId":"0b0c5a3e-8f0c-4a51-9d36-5f3f3f3f3f3f\u0000anything"})",
+       "invalid args `searchId` for command `delete_saved_search`: " + nul},
+      {"get_leads", R"({"filter":{"counties":["Adams\u0000"]}})", "invalid args `filter` for command `get_leads`: " + nul},
+      {"get_claimed_leads", R"({"search":"\u0000"})", "invalid args `search` for command `get_claimed_leads`: " + nul},
+  };
+  for (const auto& [command, args, expected] : cases) EXPECT_EQ(rejection(command, args), expected) << command << args;
+}
+
+TEST(CheckArgs, SearchTextsHoldAtMost200Characters) {
+  const std::string longest(200, 'x');
+  const std::string refusal = "invalid length 201, expected a string of at most 200 characters";
+  for (const char* key : {"search_text", "defendant_name", "plaintiff_name"}) {
+    EXPECT_EQ(rejection("get_leads", Json{{"filter", {{key, longest}}}}.dump().c_str()), "<accepted>") << key;
+    EXPECT_EQ(rejection("get_leads", Json{{"filter", {{key, longest + "é"}}}}.dump().c_str()),
+              "invalid args `filter` for command `get_leads`: " + refusal)
+        << key;
+  }
+  EXPECT_EQ(rejection("get_lead_ids_filtered", Json{{"filter", {{"plaintiff_names", {"a", longest + "x"}}}}}.dump().c_str()),
+            "invalid args `filter` for command `get_lead_ids_filtered`: " + refusal);
+  EXPECT_EQ(rejection("get_claimed_leads_count", Json{{"search", longest + "x"}}.dump().c_str()),
+            "invalid args `search` for command `get_claimed_leads_count`: " + refusal);
+  // Other texts take far more, but not without bound.
+  EXPECT_EQ(rejection("update_claimed_lead_notes", Json{{"claimedLeadId", "c"}, {"notes", std::string(5000, 'n')}}.dump().c_str()),
+            "<accepted>");
+  EXPECT_EQ(rejection("create_saved_search", Json{{"name", std::string(100001, 'n')}, {"filters", Json::object()}}.dump().c_str()),
+            "invalid args `name` for command `create_saved_search`: invalid length 100001, expected a string of at "
+            "most 100000 characters");
+}
+
+TEST(Dispatcher, ABodyThatThrowsStillAnswersOnce) {
+  auto throwing = app::run_guarded([]() -> app::CommandResult { throw std::runtime_error("boom"); });
+  EXPECT_EQ(throwing.error(), "Internal error: boom");
+  auto odd = app::run_guarded([]() -> app::CommandResult { throw 7; });
+  EXPECT_EQ(odd.error(), "Internal error: unknown exception");
+  EXPECT_EQ(app::run_guarded([]() -> app::CommandResult { return Json(1); }).value(), Json(1));
+}
+
 TEST(CheckArgs, OptionalNullIsAbsentAndUnknownKeysAreIgnored) {
   for (auto args : {"{}", R"({"enriched":null})", R"({"enriched":true,"state":{"x":1},"other":[]})"})
     EXPECT_EQ(rejection("get_claimed_leads", args), "<accepted>") << args;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json_strict.hpp"
+
 namespace reader = core::reader;
 using core::Json;
 
@@ -37,6 +39,44 @@ TEST(JsonReader, PrimitiveErrorsNameWhatWasFoundAndExpected) {
       {"[1]", [](const Json& v) { return error_of(reader::boolean(v)); }, "invalid type: sequence, expected a boolean"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.read(j(c.json)), c.expected) << c.json;
+}
+
+TEST(JsonReader, TextsHoldNoNulAndKeepTheirBounds) {
+  const std::string nul_refusal =
+      "invalid value: a string holding a NUL character, expected a string without NUL characters";
+  EXPECT_EQ(error_of(reader::text(j(R"("abc\u0000def")"))), nul_refusal);
+  EXPECT_EQ(error_of(reader::long_text(j(R"("\u0000")"))), nul_refusal);
+  EXPECT_EQ(error_of(reader::text_list(j(R"(["a", "b\u0000"])"))), nul_refusal);
+
+  // Characters count, not bytes: "é" is two bytes, "😀" four.
+  auto three = reader::bounded_text(3);
+  EXPECT_EQ(three(Json("aé😀")).value(), "aé😀");
+  EXPECT_EQ(error_of(three(Json("abcd"))), "invalid length 4, expected a string of at most 3 characters");
+  EXPECT_EQ(error_of(reader::bounded_text_list(3)(j(R"(["ab", "abcd"])"))),
+            "invalid length 4, expected a string of at most 3 characters");
+  EXPECT_EQ(error_of(three(Json(5))), "invalid type: integer `5`, expected a string");
+
+  const std::string most(reader::kMaxTextChars, 'x');
+  EXPECT_TRUE(reader::text(Json(most)));
+  EXPECT_EQ(error_of(reader::text(Json(most + "x"))),
+            "invalid length 100001, expected a string of at most 100000 characters");
+  EXPECT_TRUE(reader::long_text(Json(most + most)));
+}
+
+TEST(JsonParse, NestingPastTheBoundIsRefusedAtEveryParser) {
+  auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::string too_deep = "JSON nested deeper than 512 levels";
+  EXPECT_TRUE(core::parse_checked(nested(512)));
+  EXPECT_EQ(core::parse_checked(nested(513)).error(), too_deep);
+  // Deep enough to overflow any stack that a recursive copy or write would use.
+  const std::string hostile = "{\"args\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_EQ(core::parse_checked(hostile).error(), too_deep);
+  EXPECT_FALSE(core::parse(hostile));
+  EXPECT_EQ(core::parse_checked("{\"a\":").error(), "invalid JSON");
+
+  auto any_field = [](std::string_view) { return true; };
+  EXPECT_EQ(core::parse_record_text(hostile, any_field).error(), too_deep);
+  EXPECT_TRUE(core::parse_record_text("{\"a\":" + nested(511) + "}", any_field));
 }
 
 TEST(JsonReader, IntegersAcceptTheirWholeRange) {

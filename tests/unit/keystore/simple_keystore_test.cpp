@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -10,6 +12,7 @@
 
 #include "core/base64.hpp"
 #include "crypto/aes_gcm.hpp"
+#include "keystore/key_file.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
@@ -197,6 +200,58 @@ TEST_F(KeystoreTest, ConcurrentFirstRequestsGetOneKey) {
   for (auto& t : threads) t.join();
   for (const auto& key : seen) EXPECT_EQ(key, seen.front());
   EXPECT_EQ(SimpleKeystore(folder_.path(), master_).get_or_create_tenant_key(kTenant).value(), seen.front());
+}
+
+TEST_F(KeystoreTest, TwoStoresOnOneFolderKeepEachOthersKeys) {
+  // Both loaded before either wrote: each write merges what the other put in the file.
+  SimpleKeystore first(folder_.path(), master_);
+  SimpleKeystore second(folder_.path(), master_);
+  const Key a = first.get_or_create_tenant_key(kTenant).value();
+  const Key b = second.get_or_create_tenant_key(kOtherTenant).value();
+  // The second asks for the first's tenant: it finds the key in the file instead of making one.
+  EXPECT_EQ(second.get_or_create_tenant_key(kTenant).value(), a);
+  SimpleKeystore fresh(folder_.path(), master_);
+  EXPECT_EQ(fresh.get_or_create_tenant_key(kTenant).value(), a);
+  EXPECT_EQ(fresh.get_or_create_tenant_key(kOtherTenant).value(), b);
+  EXPECT_EQ(file_bytes().size(), 4u + 2 * 146u);
+}
+
+TEST_F(KeystoreTest, ProcessesWritingAtOnceLoseNoKey) {
+  constexpr int kProcesses = 4, kTenantsEach = 25;
+  auto tenant = [](int process, int i) { return "tenant-" + std::to_string(process) + "-" + std::to_string(i); };
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      SimpleKeystore store(folder_.path(), master_);
+      bool ok = true;
+      for (int i = 0; i < kTenantsEach; ++i) ok = ok && store.get_or_create_tenant_key(tenant(p, i)).has_value();
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto records = keystore::parse_key_file(file_bytes()).records;
+  std::set<std::string> names;
+  for (const auto& [name, field] : records) names.insert(name);
+  EXPECT_EQ(names.size(), std::size_t{kProcesses * kTenantsEach});
+  for (int p = 0; p < kProcesses; ++p)
+    for (int i = 0; i < kTenantsEach; ++i) EXPECT_TRUE(names.contains("tenant:" + tenant(p, i))) << tenant(p, i);
+}
+
+TEST_F(KeystoreTest, TemporaryFilesOfAKilledWriteAreRemovedAtLoad) {
+  for (const char* name : {".keys.dat.Ab12Cd", ".keys.dat.zzzzzz"}) std::ofstream(folder_.path() / name) << "half";
+  // Not ours: other names stay.
+  for (const char* name : {".keys.dat.Ab12C", ".keys.dat.Ab12Cd7", ".keys.dat.Ab-2Cd", "keys.dat.Ab12Cd", ".gender.db.Ab12Cd"})
+    std::ofstream(folder_.path() / name) << "other";
+  SimpleKeystore store(folder_.path(), master_);
+  EXPECT_EQ(folder_entries(), (std::set<std::string>{".keys.dat.Ab12C", ".keys.dat.Ab12Cd7", ".keys.dat.Ab-2Cd",
+                                                      "keys.dat.Ab12Cd", ".gender.db.Ab12Cd"}));
 }
 
 }  // namespace

@@ -65,9 +65,16 @@ TEST(BuildWhereClause, EachFieldAddsItsConditionAndParameters) {
       {"an amount past the exponent threshold", with([](LeadFilter& f) { f.claim_amount_min = 1e21; }),
        after_complete("l.claim_amount >= CAST(? AS DOUBLE PRECISION)"), {"1000000000000000000000"}},
       {"id lists are one array each, exclusions first",
-       with([](LeadFilter& f) { f.include_lead_ids = {3, 1, 3}; f.exclude_lead_ids = {5000000000}; }),
+       with([](LeadFilter& f) { f.include_lead_ids = {3, 1, 3}; f.exclude_lead_ids = {8}; }),
        after_complete("l.id <> ALL(CAST(? AS INTEGER[])) AND l.id = ANY(CAST(? AS INTEGER[]))"),
-       {"{5000000000}", "{3,1,3}"}},
+       {"{8}", "{3,1,3}"}},
+      {"ids beyond 32 bits name no lead and leave the lists",
+       with([](LeadFilter& f) {
+         f.include_lead_ids = {2147483647, 2147483648, -2147483648, -2147483649};
+         f.exclude_lead_ids = {5000000000};
+       }),
+       after_complete("l.id <> ALL(CAST(? AS INTEGER[])) AND l.id = ANY(CAST(? AS INTEGER[]))"),
+       {"{}", "{2147483647,-2147483648}"}},
       {"a quote is only a value", with([](LeadFilter& f) { f.courts = {"x') OR ('1' = '1"}; }),
        after_complete("l.court_office IN (?)"), {"x') OR ('1' = '1"}},
   };

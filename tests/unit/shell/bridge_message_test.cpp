@@ -23,6 +23,14 @@ TEST(BridgeMessage, ReadsTheInvocationAPagePosts) {
     EXPECT_FALSE(shell::parse_bridge_request(bad)) << bad;
 }
 
+TEST(BridgeMessage, DeeplyNestedArgumentsAreRefusedBeforeAnyCopy) {
+  const std::string deep = R"({"cmd":"get_leads","args":{"filter":)" + std::string(100000, '[') +
+                           std::string(100000, ']') + "}}";
+  auto request = shell::parse_bridge_request(deep);
+  ASSERT_FALSE(request);
+  EXPECT_EQ(request.error(), "invalid bridge message: JSON nested deeper than 512 levels");
+}
+
 TEST(BridgeMessage, AnswersAndEventsAreCompactJson) {
   EXPECT_EQ(shell::answer_text(true, Json({{"b", 1}, {"a", nullptr}})), R"({"ok":{"b":1,"a":null}})");
   EXPECT_EQ(shell::answer_text(false, "Not authenticated"), R"({"err":"Not authenticated"})");

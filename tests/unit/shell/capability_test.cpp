@@ -33,6 +33,15 @@ TEST(Capability, DecidesByWindowPageAndGrant) {
       {"plugin:app|version", "main", true, true},
       {"plugin:app|version", "auth-login", true, true},
       {"plugin:app|version", "auth-login", false, false},
+      {"plugin:event|listen", "auth-login", true, true},
+      // the sign-in window never needs files, dialogs, links, menus or the process
+      {"plugin:fs|read_file", "auth-login", true, false},
+      {"plugin:fs|write_file", "main", true, true},
+      {"plugin:dialog|open", "auth-login", true, false},
+      {"plugin:opener|open_url", "auth-login", true, false},
+      {"plugin:process|restart", "auth-login", true, false},
+      {"plugin:updater|install", "auth-login", true, false},
+      {"plugin:menu|popup", "auth-login", true, false},
       {"plugin:app|version", "settings", true, false},
       {"plugin:window|set_title", "main", true, false},
       {"get_leads", "main", true, true},
@@ -54,6 +63,15 @@ TEST(Capability, TheOpenerScopeHoldsMailTelephoneAndWebAddresses) {
                           " https://x.test/", "zizivido://localhost/", "data:text/html,x", ""})
     EXPECT_FALSE(shell::opener_allows(url)) << url;
   EXPECT_EQ(shell::url_refusal("file:///etc/hostname"), "Not allowed to open url file:///etc/hostname");
+}
+
+TEST(Capability, MailLinksThatAttachFilesAreRefused) {
+  for (const char* url : {"mailto:a@b.test?subject=Hello&body=Hi", "mailto:a@b.test?attached=1",
+                          "mailto:a@b.test?subject=attach", "https://x.test/?attach=/etc/passwd"})
+    EXPECT_TRUE(shell::opener_allows(url)) << url;
+  for (const char* url : {"mailto:a@b.test?attach=/home/u/.ssh/id_rsa", "mailto:a@b.test?subject=x&attachment=file:///etc/passwd",
+                          "mailto:?ATTACH=/etc/passwd", "mailto:a@b.test?%61ttach=/etc/passwd", "mailto:a@b.test?attach"})
+    EXPECT_FALSE(shell::opener_allows(url)) << url;
 }
 
 }  // namespace

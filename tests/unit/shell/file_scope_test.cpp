@@ -63,4 +63,29 @@ TEST_F(FileScopeTest, FilesFoldersAndTreesMatchAfterCanonicalisation) {
   EXPECT_EQ(shell::forbidden_path("/etc/passwd"), "forbidden path: /etc/passwd");
 }
 
+TEST_F(FileScopeTest, ResolvingGivesTheCanonicalPathAndCanKeepALastLink) {
+  shell::FileScope scope;
+  scope.allow_directory(at("tree"), true);
+  const fs::path tree = fs::canonical(root_ / "tree");
+  EXPECT_EQ(scope.resolve(at("alias/deep/x.txt"), true), tree / "deep" / "x.txt");
+  // Followed, the link leads outside; kept, it is a name inside the tree (to lstat or remove).
+  EXPECT_EQ(scope.resolve(at("tree/link.txt"), true), std::nullopt);
+  EXPECT_EQ(scope.resolve(at("tree/link.txt"), false), tree / "link.txt");
+  EXPECT_EQ(scope.resolve(at("tree/deep/.."), false), tree);
+  EXPECT_EQ(scope.resolve(at("tree/deep") + std::string("\0/x", 3), true), std::nullopt);
+}
+
+TEST_F(FileScopeTest, OnlyTheMainWindowsDropsJoinTheScope) {
+  shell::FileScope scope;
+  const std::vector<std::string> dropped = {at("tree"), at("outside.txt")};
+  shell::add_dropped_paths(scope, "auth-login", dropped);
+  shell::add_dropped_paths(scope, "other", dropped);
+  EXPECT_FALSE(scope.allows(at("tree/deep/x.txt")));
+  EXPECT_FALSE(scope.allows(at("outside.txt")));
+  shell::add_dropped_paths(scope, "main", dropped);
+  EXPECT_TRUE(scope.allows(at("tree/deep/x.txt")));  // a folder brings everything below it
+  EXPECT_TRUE(scope.allows(at("outside.txt")));
+  EXPECT_FALSE(scope.allows(at("flat/sub")));
+}
+
 }  // namespace
