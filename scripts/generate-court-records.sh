@@ -11,8 +11,8 @@ usage="usage: $0 URL N [--with-schema]"
 url="${1:?$usage}"
 leads="${2:?$usage}"
 with_schema="${3:-}"
-if ! [[ "$leads" =~ ^[1-9][0-9]*$ ]] || ((leads > 400000000)); then
-  echo "N must be a whole number from 1 to 400000000" >&2
+if ! [[ "$leads" =~ ^[1-9][0-9]*$ ]] || ((leads > 200000000)); then
+  echo "N must be a whole number from 1 to 200000000" >&2
   exit 2
 fi
 if [ -n "$with_schema" ] && [ "$with_schema" != "--with-schema" ]; then

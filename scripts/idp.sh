@@ -31,6 +31,9 @@ start)
     chmod 600 ca.key server.key
   )
   rm -f "$dir/port"
+  # shellcheck source=scripts/node-env.sh
+  . "$root/scripts/node-env.sh"
+  zz_use_node
   ZZ_IDP_TLS_KEY="$dir/server.key" ZZ_IDP_TLS_CERT="$dir/server.crt" ZZ_IDP_CLIENT_ID="$client_id" \
     ZZ_IDP_CLAIM_NAMESPACE="$namespace" ZZ_IDP_READY_FILE="$dir/port" \
     nohup node "$root/tests/peers/idp.js" >"$dir/idp.log" 2>&1 </dev/null &

@@ -10,6 +10,7 @@ bash "$root/scripts/setup.sh"
 demo="$(mktemp -d -t zz-demo.XXXXXX)"
 chmod 755 "$demo"
 trap 'bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
+echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log; removed at the end)"
 bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"

@@ -23,6 +23,14 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Debian 12's nodejs is older than the interface's tools need: then a pinned Node.js runs them.
+# shellcheck source=scripts/node-env.sh
+. "$root/scripts/node-env.sh"
+zz_use_node
+if [ "$ZZ_NODE_PINNED" = 1 ]; then
+  echo "[setup] the interface's tools run on the pinned Node.js $(node --version) ($(command -v node))"
+fi
+
 for dir in ui tests/peers; do
   if [ -f "$root/$dir/package-lock.json" ]; then
     stamp="$root/$dir/node_modules/.zz-lock-stamp"

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "leads/leads_database.hpp"
 #include "support/court_records.hpp"
@@ -91,6 +94,94 @@ TEST_F(GeneratedCourtRecords, LookLikeCourtRecords) {
                   "WHERE p.surname ILIKE 'heritage federal credit union%'"));
 }
 
+// Each case's course in date order: nothing dated before its filing but the offence itself,
+// nothing on the docket after today or out of order, hearings after filing and none still
+// ahead in a decided case.
+TEST_F(GeneratedCourtRecords, TellEachCaseInDateOrder) {
+  const std::vector<std::pair<const char*, std::string>> none = {
+      {"events before filing",
+       "SELECT count(*) FROM calendar_events e JOIN leads l ON l.id = e.lead_id WHERE e.event_date < l.filing_date"},
+      {"docket entries before filing",
+       "SELECT count(*) FROM docket_entries d JOIN leads l ON l.id = d.lead_id WHERE d.filed_date < l.filing_date"},
+      {"offences after filing",
+       "SELECT count(*) FROM lead_charges c JOIN leads l ON l.id = c.lead_id WHERE c.offense_date > l.filing_date"},
+      {"dispositions before filing or after today",
+       "SELECT count(*) FROM lead_charges c JOIN leads l ON l.id = c.lead_id WHERE c.disposition_date < l.filing_date "
+       "OR c.disposition_date > to_char(current_date, 'YYYY-MM-DD') OR (c.disposition IS NULL) <> (c.disposition_date IS NULL)"},
+      {"docket entries after today",
+       "SELECT count(*) FROM docket_entries WHERE filed_date > to_char(current_date, 'YYYY-MM-DD')"},
+      {"docket entries out of order",
+       "SELECT count(*) FROM (SELECT filed_date, lag(filed_date) OVER (PARTITION BY lead_id ORDER BY id) AS before "
+       "FROM docket_entries) d WHERE d.filed_date < d.before"},
+      {"dockets not opened by the complaint on the filing date",
+       "SELECT count(*) FROM leads l WHERE NOT EXISTS (SELECT 1 FROM docket_entries d WHERE d.lead_id = l.id AND "
+       "d.entry_text = 'Complaint Filed' AND d.filed_date = l.filing_date AND d.id = (SELECT min(id) FROM docket_entries "
+       "WHERE lead_id = l.id))"},
+      {"hearings out of order",
+       "SELECT count(*) FROM (SELECT event_date, lag(event_date) OVER (PARTITION BY lead_id ORDER BY id) AS before "
+       "FROM calendar_events) e WHERE e.event_date <= e.before"},
+      {"hearing statuses that contradict their dates",
+       "SELECT count(*) FROM calendar_events WHERE (status = 'Scheduled') <> (event_date > to_char(current_date, "
+       "'YYYY-MM-DD')) OR (status IS NULL) <> (event_date IS NULL)"},
+      {"hearings after one still ahead",
+       "SELECT count(*) FROM calendar_events a JOIN calendar_events b ON b.lead_id = a.lead_id AND b.id > a.id "
+       "WHERE a.status = 'Scheduled' OR a.event_date IS NULL"},
+      {"decided cases with hearings ahead",
+       "SELECT count(*) FROM calendar_events e JOIN leads l ON l.id = e.lead_id WHERE l.case_status IN ('Closed', "
+       "'Adjudicated') AND (e.status = 'Scheduled' OR e.event_date IS NULL)"},
+      {"hearings scheduled on the docket after the hearing",
+       "SELECT count(*) FROM calendar_events e WHERE e.event_date IS NOT NULL AND (SELECT count(*) FROM docket_entries d "
+       "WHERE d.lead_id = e.lead_id AND d.entry_text = 'Hearing Scheduled' AND d.filed_date < e.event_date) < "
+       "(SELECT count(*) FROM calendar_events p WHERE p.lead_id = e.lead_id AND p.id <= e.id AND p.event_date IS NOT NULL)"},
+  };
+  for (const auto& [what, sql] : none) EXPECT_EQ(count(sql), 0) << what;
+  // The course has every stage somewhere.
+  for (const char* status : {"Scheduled", "Completed", "Continued"})
+    EXPECT_GT(count(std::string("SELECT count(*) FROM calendar_events WHERE status = '") + status + "'"), 100) << status;
+  EXPECT_GT(count("SELECT count(DISTINCT entry_text) FROM docket_entries"), 8);
+}
+
+// Charges as a court files them: a description comes from one statute, a statute has one grade
+// that says whether it is a felony, and each kind of case has the offences and parties it
+// holds in court.
+TEST_F(GeneratedCourtRecords, ChargeAndNamePartiesAsTheCaseTypeHolds) {
+  const std::vector<std::pair<const char*, std::string>> none = {
+      {"descriptions under several statutes",
+       "SELECT count(*) FROM (SELECT description FROM statutes GROUP BY 1 HAVING count(DISTINCT full_code) > 1) d"},
+      {"statutes of several grades",
+       "SELECT count(*) FROM (SELECT statute_id FROM lead_charges GROUP BY 1 HAVING count(DISTINCT grade) > 1) s"},
+      {"felony grades that contradict the statute",
+       "SELECT count(*) FROM lead_charges c JOIN statutes s ON s.id = c.statute_id WHERE (c.grade LIKE 'F%') <> s.is_felony"},
+      {"traffic cases charged beyond summary vehicle offences",
+       "SELECT count(*) FROM lead_charges c JOIN leads l ON l.id = c.lead_id JOIN statutes s ON s.id = c.statute_id "
+       "WHERE l.case_type = 'Traffic' AND (c.grade <> 'S' OR s.full_code NOT LIKE '75 %')"},
+      {"non-traffic cases charged beyond other summary offences",
+       "SELECT count(*) FROM lead_charges c JOIN leads l ON l.id = c.lead_id JOIN statutes s ON s.id = c.statute_id "
+       "WHERE l.case_type = 'Non-Traffic' AND (c.grade <> 'S' OR s.full_code LIKE '75 %')"},
+      {"criminal cases led by a summary offence",
+       "SELECT count(*) FROM lead_charges c JOIN leads l ON l.id = c.lead_id WHERE l.case_type = 'Criminal' AND "
+       "c.is_lead_charge AND c.grade = 'S'"},
+      {"prosecutions not brought by the Commonwealth",
+       "SELECT count(*) FROM leads l JOIN persons p ON p.id = l.plaintiff_id WHERE l.case_type IN ('Criminal', 'Traffic', "
+       "'Non-Traffic') AND p.surname IS DISTINCT FROM 'Commonwealth'"},
+      {"civil cases brought by the Commonwealth",
+       "SELECT count(*) FROM leads l JOIN persons p ON p.id = l.plaintiff_id WHERE l.case_type IN ('Civil', "
+       "'Landlord/Tenant') AND p.surname = 'Commonwealth'"},
+      {"landlord/tenant cases brought by a creditor",
+       "SELECT count(*) FROM leads l JOIN persons p ON p.id = l.plaintiff_id WHERE l.case_type = 'Landlord/Tenant' AND "
+       "p.is_organization AND p.surname !~* '(management|mgmt|apartments|apts|realty|housing|hsg|holdings)'"},
+      {"civil cases brought by a landlord",
+       "SELECT count(*) FROM leads l JOIN persons p ON p.id = l.plaintiff_id WHERE l.case_type = 'Civil' AND "
+       "p.is_organization AND p.surname !~* '(funding|credit|finance|medical|med ctr|fcu)'"},
+      {"defendants that are organizations",
+       "SELECT count(*) FROM leads l JOIN persons d ON d.id = l.defendant_id WHERE d.is_organization"},
+  };
+  for (const auto& [what, sql] : none) EXPECT_EQ(count(sql), 0) << what;
+  EXPECT_EQ(database_->scalar("SELECT string_agg(DISTINCT grade, ',' ORDER BY grade) FROM lead_charges"),
+            "F,F1,F2,F3,M,M1,M2,M3,S");
+  EXPECT_EQ(count("SELECT count(*) FROM leads WHERE primary_charge LIKE '%Law Enforcement%Alcohol%'"), 0);
+}
+
 TEST_F(GeneratedCourtRecords, MapWholeAndFilterAsTheirColumnsSay) {
   auto leads_db = leads::LeadsDatabase::connect(database_->url());
   ASSERT_TRUE(leads_db) << leads_db.error().text();
@@ -131,12 +222,14 @@ TEST(CourtRecordGenerator, TheSameNumberGivesTheSameRecords) {
     TestDatabase database(TestDatabase::Contents::CourtRecords);
     testing_support::generate_court_records(database, 300);
     digests.insert(database.scalar(
-        "SELECT md5(string_agg(l::text || d::text || coalesce(c.n, '') || coalesce(e.n, ''), '|' ORDER BY l.id)) "
+        "SELECT md5(string_agg(l::text || d::text || coalesce(c.n, '') || coalesce(e.n, '') || k.n, '|' ORDER BY l.id)) "
         "FROM leads l JOIN persons d ON d.id = l.defendant_id "
         "LEFT JOIN (SELECT lead_id, string_agg(lead_charges::text, ',' ORDER BY id) n FROM lead_charges GROUP BY 1) c "
         "ON c.lead_id = l.id "
         "LEFT JOIN (SELECT lead_id, string_agg(calendar_events::text, ',' ORDER BY id) n FROM calendar_events "
-        "GROUP BY 1) e ON e.lead_id = l.id"));
+        "GROUP BY 1) e ON e.lead_id = l.id "
+        "LEFT JOIN (SELECT lead_id, string_agg(docket_entries::text, ',' ORDER BY id) n FROM docket_entries "
+        "GROUP BY 1) k ON k.lead_id = l.id"));
   }
   EXPECT_EQ(digests.size(), 1u);
 }
