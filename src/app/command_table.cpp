@@ -14,6 +14,8 @@
 #include "claims/claim_command.hpp"
 #include "leads/commands.hpp"
 #include "dev/commands.hpp"
+#include "export/rule_commands.hpp"
+#include "models/export_rule.hpp"
 #include "saved_searches/commands.hpp"
 #include "webhooks/commands.hpp"
 #include "webhooks/records.hpp"
@@ -97,13 +99,13 @@ std::vector<Command> build_table() {
       {"delete_saved_search", Kind::Async, {arg::text("searchId")}, saved_searches::delete_saved_search_command},
       {"create_saved_search", Kind::Async, {arg::text("name"), arg::opt_text("description"), arg::record<models::LeadFilter>("filters")}, saved_searches::create_saved_search_command},
       {"get_saved_searches", Kind::Async, {}, saved_searches::get_saved_searches_command},
-      {"test_export_rule", Kind::Sync, {arg::record("request", "RuleTestRequest")}, unavailable},
-      {"toggle_export_rule", Kind::Async, {arg::text("ruleId"), arg::boolean("enabled")}, unavailable},
-      {"reorder_export_rules", Kind::Async, {arg::text_list("ruleIds")}, unavailable},
-      {"delete_export_rule", Kind::Async, {arg::text("ruleId")}, unavailable},
-      {"update_export_rule", Kind::Async, {arg::text("ruleId"), arg::record("rule", "ExportRuleInput")}, unavailable},
-      {"create_export_rule", Kind::Async, {arg::record("rule", "ExportRuleInput")}, unavailable},
-      {"get_export_rules", Kind::Async, {}, unavailable},
+      {"test_export_rule", Kind::Sync, {arg::record<models::RuleTestRequest>("request")}, exports::test_export_rule_command},
+      {"toggle_export_rule", Kind::Async, {arg::text("ruleId"), arg::boolean("enabled")}, exports::toggle_export_rule_command},
+      {"reorder_export_rules", Kind::Async, {arg::text_list("ruleIds")}, exports::reorder_export_rules_command},
+      {"delete_export_rule", Kind::Async, {arg::text("ruleId")}, exports::delete_export_rule_command},
+      {"update_export_rule", Kind::Async, {arg::text("ruleId"), arg::record<models::ExportRuleInput>("rule")}, exports::update_export_rule_command},
+      {"create_export_rule", Kind::Async, {arg::record<models::ExportRuleInput>("rule")}, exports::create_export_rule_command},
+      {"get_export_rules", Kind::Async, {}, exports::get_export_rules_command},
       {"export_claimed_leads_cloud", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_claimed_leads_csv", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_leads_csv", Kind::Async, {arg::i64_list("leadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
