@@ -2,6 +2,8 @@
 // order they are read, and bodies. Built once; read-only afterwards.
 #include "app/command_table.hpp"
 
+#include "ai/commands.hpp"
+#include "ai/letter.hpp"
 #include "app/installation_type.hpp"
 #include "claims/dashboard_command.hpp"
 #include "claims/details_command.hpp"
@@ -58,12 +60,12 @@ std::vector<Command> build_table() {
       {"dev_get_user", Kind::Async, {arg::text("userId")}, unavailable},
       {"dev_list_users", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_text("search")}, unavailable},
       {"dev_check_access", Kind::Async, {}, dev::dev_check_access},
-      {"ai_get_placeholders", Kind::Async, {arg::opt_text("caseType")}, unavailable},
-      {"ai_get_default_prompts", Kind::Async, {}, unavailable},
-      {"ai_get_generation", Kind::Async, {arg::text("tenantId"), arg::i64("generationId")}, unavailable},
-      {"ai_get_history", Kind::Async, {arg::text("tenantId"), arg::opt_i32("limit")}, unavailable},
-      {"ai_generate_letter", Kind::Async, {arg::text("tenantId"), arg::opt_text("userId"), arg::record("request", "GenerateLetterRequest")}, unavailable},
-      {"ai_get_quota", Kind::Async, {arg::text("tenantId")}, unavailable},
+      {"ai_get_placeholders", Kind::Async, {arg::opt_text("caseType")}, ai::ai_get_placeholders_command},
+      {"ai_get_default_prompts", Kind::Async, {}, ai::ai_get_default_prompts_command},
+      {"ai_get_generation", Kind::Async, {arg::text("tenantId"), arg::i64("generationId")}, ai::ai_get_generation_command},
+      {"ai_get_history", Kind::Async, {arg::text("tenantId"), arg::opt_i32("limit")}, ai::ai_get_history_command},
+      {"ai_generate_letter", Kind::Async, {arg::text("tenantId"), arg::opt_text("userId"), arg::record<ai::GenerateLetterRequest>("request")}, ai::ai_generate_letter_command},
+      {"ai_get_quota", Kind::Async, {arg::text("tenantId")}, ai::ai_get_quota_command},
       {"analytics_get_dashboard_bundle", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_boolean("forceRefresh")}, unavailable},
       {"analytics_get_case_status", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
       {"analytics_get_top_plaintiffs", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_i32("limit"), arg::opt_text("caseType")}, unavailable},

@@ -52,7 +52,8 @@ std::size_t string_end(std::string_view s, std::size_t i) {
 
 // Walks text that already parsed and reports the first key seen twice within one object.
 // Arrays get an empty entry too, so the stack follows the nesting.
-std::optional<JsonTextFault> first_duplicate_key(std::string_view s) {
+std::optional<JsonTextFault> first_duplicate_key(std::string_view s,
+                                                 const std::function<bool(std::string_view)>& is_field) {
   std::vector<std::set<std::string>> keys_of_open;
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i];
@@ -67,7 +68,7 @@ std::optional<JsonTextFault> first_duplicate_key(std::string_view s) {
       const std::size_t after = skip_space(s, end);
       if (after < s.size() && s[after] == ':' && !keys_of_open.empty()) {
         auto key = Json::parse(s.substr(i, end - i)).get<std::string>();
-        if (!keys_of_open.back().insert(key).second) return fault_at("duplicate field `" + key + "`", s, end - 1);
+        if ((!is_field || is_field(key)) && !keys_of_open.back().insert(key).second) return fault_at("duplicate field `" + key + "`", s, end - 1);
       }
       i = end;
     } else {
@@ -98,7 +99,8 @@ JsonTextFault fault_at(std::string message, std::string_view text, std::size_t o
   return fault;
 }
 
-std::expected<Json, JsonTextFault> parse_strict_text(std::string_view text) {
+std::expected<Json, JsonTextFault> parse_strict_text(std::string_view text,
+                                                    const std::function<bool(std::string_view)>& is_field) {
   Json value;
   try {
     value = Json::parse(text);
@@ -109,7 +111,7 @@ std::expected<Json, JsonTextFault> parse_strict_text(std::string_view text) {
     if (auto colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
     return std::unexpected(fault_at(std::move(message), text, e.byte == 0 ? 0 : e.byte - 1));
   }
-  if (auto duplicate = first_duplicate_key(text)) return std::unexpected(*duplicate);
+  if (auto duplicate = first_duplicate_key(text, is_field)) return std::unexpected(*duplicate);
   return value;
 }
 

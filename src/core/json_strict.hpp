@@ -35,7 +35,9 @@ struct JsonTextFault {
 JsonTextFault fault_at(std::string message, std::string_view text, std::size_t offset);
 
 // The one JSON value of `text` (only white space may follow it). A key that occurs twice in
-// any object of the text is refused with "duplicate field `<key>`" where it occurs again.
-std::expected<Json, JsonTextFault> parse_strict_text(std::string_view text);
+// any object of the text is refused with "duplicate field `<key>`" where it occurs again;
+// with `is_field`, only keys for which it holds count.
+std::expected<Json, JsonTextFault> parse_strict_text(
+    std::string_view text, const std::function<bool(std::string_view)>& is_field = nullptr);
 
 }  // namespace core
