@@ -9,14 +9,19 @@ bash "$root/scripts/setup.sh"
 
 demo="$(mktemp -d -t zz-demo.XXXXXX)"
 chmod 755 "$demo"
-trap 'bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
-echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log; removed at the end)"
+trap 'bash "$root/scripts/chat.sh" stop "$demo/chat"; bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
+echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log, chat/chat.log; removed at the end)"
 bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"
 bash "$root/scripts/idp.sh" start "$demo/idp"
 # shellcheck disable=SC1091
 . "$demo/idp/env.sh"
+bash "$root/scripts/chat.sh" start "$demo/chat"
+# shellcheck disable=SC1091
+. "$demo/chat/env.sh"
+# AI letters are written by the local chat peer; its key is no secret.
+export AI_API_URL="${AI_API_URL:-$ZZ_CHAT_URL/demo/v1/chat/completions}" AI_API_KEY="${AI_API_KEY:-local-demo-key}"
 
 echo "[run] generating ${ZZ_DEMO_LEADS:-20000} demo court records"
 PGOPTIONS="-c client_min_messages=error" bash "$root/scripts/generate-court-records.sh" "$LEADS_DATABASE_URL" "${ZZ_DEMO_LEADS:-20000}" --with-schema

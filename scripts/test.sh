@@ -10,6 +10,7 @@ bash "$root/scripts/setup.sh"
 services="$(mktemp -d -t zz-test-services.XXXXXX)"
 chmod 755 "$services"  # the cluster runs as the postgres user when we are root
 cleanup() {
+  bash "$root/scripts/chat.sh" stop "$services/chat" || true
   bash "$root/scripts/idp.sh" stop "$services/idp" || true
   bash "$root/scripts/pg-cluster.sh" stop "$services/pg" || true
   rm -rf "$services"
@@ -22,6 +23,9 @@ bash "$root/scripts/pg-cluster.sh" start "$services/pg"
 bash "$root/scripts/idp.sh" start "$services/idp"
 # shellcheck disable=SC1091
 . "$services/idp/env.sh"
+bash "$root/scripts/chat.sh" start "$services/chat"
+# shellcheck disable=SC1091
+. "$services/chat/env.sh"
 export ZZ_TEST_SERVICES=1
 
 cd "$build_dir"

@@ -2,6 +2,8 @@
 // order they are read, and bodies. Built once; read-only afterwards.
 #include "app/command_table.hpp"
 
+#include "ai/commands.hpp"
+#include "ai/letter.hpp"
 #include "app/installation_type.hpp"
 #include "claims/dashboard_command.hpp"
 #include "claims/details_command.hpp"
@@ -18,6 +20,8 @@
 #include "org/invitation_commands.hpp"
 #include "org/organization_commands.hpp"
 #include "org/profile_commands.hpp"
+#include "export/rule_commands.hpp"
+#include "models/export_rule.hpp"
 #include "saved_searches/commands.hpp"
 #include "webhooks/commands.hpp"
 #include "webhooks/records.hpp"
@@ -60,12 +64,12 @@ std::vector<Command> build_table() {
       {"dev_get_user", Kind::Async, {arg::text("userId")}, unavailable},
       {"dev_list_users", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_bounded_text("search", models::kMaxSearchChars)}, unavailable},
       {"dev_check_access", Kind::Async, {}, dev::dev_check_access},
-      {"ai_get_placeholders", Kind::Async, {arg::opt_text("caseType")}, unavailable},
-      {"ai_get_default_prompts", Kind::Async, {}, unavailable},
-      {"ai_get_generation", Kind::Async, {arg::text("tenantId"), arg::i64("generationId")}, unavailable},
-      {"ai_get_history", Kind::Async, {arg::text("tenantId"), arg::opt_i32("limit")}, unavailable},
-      {"ai_generate_letter", Kind::Async, {arg::text("tenantId"), arg::opt_text("userId"), arg::record("request", "GenerateLetterRequest")}, unavailable},
-      {"ai_get_quota", Kind::Async, {arg::text("tenantId")}, unavailable},
+      {"ai_get_placeholders", Kind::Async, {arg::opt_text("caseType")}, ai::ai_get_placeholders_command},
+      {"ai_get_default_prompts", Kind::Async, {}, ai::ai_get_default_prompts_command},
+      {"ai_get_generation", Kind::Async, {arg::text("tenantId"), arg::i64("generationId")}, ai::ai_get_generation_command},
+      {"ai_get_history", Kind::Async, {arg::text("tenantId"), arg::opt_i32("limit")}, ai::ai_get_history_command},
+      {"ai_generate_letter", Kind::Async, {arg::text("tenantId"), arg::opt_text("userId"), arg::record<ai::GenerateLetterRequest>("request")}, ai::ai_generate_letter_command},
+      {"ai_get_quota", Kind::Async, {arg::text("tenantId")}, ai::ai_get_quota_command},
       {"analytics_get_dashboard_bundle", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_boolean("forceRefresh")}, unavailable},
       {"analytics_get_case_status", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
       {"analytics_get_top_plaintiffs", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_i32("limit"), arg::opt_text("caseType")}, unavailable},
@@ -101,13 +105,13 @@ std::vector<Command> build_table() {
       {"delete_saved_search", Kind::Async, {arg::text("searchId")}, saved_searches::delete_saved_search_command},
       {"create_saved_search", Kind::Async, {arg::text("name"), arg::opt_text("description"), arg::record<models::LeadFilter>("filters")}, saved_searches::create_saved_search_command},
       {"get_saved_searches", Kind::Async, {}, saved_searches::get_saved_searches_command},
-      {"test_export_rule", Kind::Sync, {arg::record("request", "RuleTestRequest")}, unavailable},
-      {"toggle_export_rule", Kind::Async, {arg::text("ruleId"), arg::boolean("enabled")}, unavailable},
-      {"reorder_export_rules", Kind::Async, {arg::text_list("ruleIds")}, unavailable},
-      {"delete_export_rule", Kind::Async, {arg::text("ruleId")}, unavailable},
-      {"update_export_rule", Kind::Async, {arg::text("ruleId"), arg::record("rule", "ExportRuleInput")}, unavailable},
-      {"create_export_rule", Kind::Async, {arg::record("rule", "ExportRuleInput")}, unavailable},
-      {"get_export_rules", Kind::Async, {}, unavailable},
+      {"test_export_rule", Kind::Sync, {arg::record<models::RuleTestRequest>("request")}, exports::test_export_rule_command},
+      {"toggle_export_rule", Kind::Async, {arg::text("ruleId"), arg::boolean("enabled")}, exports::toggle_export_rule_command},
+      {"reorder_export_rules", Kind::Async, {arg::text_list("ruleIds")}, exports::reorder_export_rules_command},
+      {"delete_export_rule", Kind::Async, {arg::text("ruleId")}, exports::delete_export_rule_command},
+      {"update_export_rule", Kind::Async, {arg::text("ruleId"), arg::record<models::ExportRuleInput>("rule")}, exports::update_export_rule_command},
+      {"create_export_rule", Kind::Async, {arg::record<models::ExportRuleInput>("rule")}, exports::create_export_rule_command},
+      {"get_export_rules", Kind::Async, {}, exports::get_export_rules_command},
       {"export_claimed_leads_cloud", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_claimed_leads_csv", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_leads_csv", Kind::Async, {arg::i64_list("leadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},

@@ -144,6 +144,7 @@ Result<bool> boolean(const Json& value) {
 
 Result<std::int32_t> i32(const Json& value) { return integer<std::int32_t>(value, "i32"); }
 Result<std::int64_t> i64(const Json& value) { return integer<std::int64_t>(value, "i64"); }
+Result<std::uint32_t> u32(const Json& value) { return integer<std::uint32_t>(value, "u32"); }
 Result<std::uint64_t> u64(const Json& value) { return integer<std::uint64_t>(value, "u64"); }
 Result<std::uint8_t> u8(const Json& value) { return integer<std::uint8_t>(value, "u8"); }
 

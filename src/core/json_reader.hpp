@@ -41,6 +41,7 @@ std::function<Result<std::vector<std::string>>(const Json&)> bounded_text_list(s
 Result<bool> boolean(const Json& value);
 Result<std::int32_t> i32(const Json& value);
 Result<std::int64_t> i64(const Json& value);
+Result<std::uint32_t> u32(const Json& value);
 Result<std::uint64_t> u64(const Json& value);
 Result<std::uint8_t> u8(const Json& value);
 Result<double> f64(const Json& value);

@@ -1,6 +1,8 @@
 #include "core/json_strict.hpp"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace core {
 
@@ -29,6 +31,90 @@ std::expected<Json, std::string> parse_record_text(std::string_view text,
   }
   if (guard.too_deep) return std::unexpected(too_deep_message());
   if (duplicate) return std::unexpected("duplicate field `" + *duplicate + "`");
+  return value;
+}
+
+}  // namespace core
+
+namespace core {
+namespace {
+
+std::size_t skip_space(std::string_view s, std::size_t i) {
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+  return i;
+}
+
+// The end of the string token that starts at `i` (one past its closing quote).
+std::size_t string_end(std::string_view s, std::size_t i) {
+  for (++i; i < s.size(); ++i) {
+    if (s[i] == '\\') ++i;
+    else if (s[i] == '"') return i + 1;
+  }
+  return s.size();
+}
+
+// Walks text that already parsed and reports the first key seen twice within one object.
+// Arrays get an empty entry too, so the stack follows the nesting.
+std::optional<JsonTextFault> first_duplicate_key(std::string_view s,
+                                                 const std::function<bool(std::string_view)>& is_field) {
+  std::vector<std::set<std::string>> keys_of_open;
+  for (std::size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (c == '{' || c == '[') {
+      keys_of_open.emplace_back();
+      ++i;
+    } else if (c == '}' || c == ']') {
+      keys_of_open.pop_back();
+      ++i;
+    } else if (c == '"') {
+      const std::size_t end = string_end(s, i);
+      const std::size_t after = skip_space(s, end);
+      if (after < s.size() && s[after] == ':' && !keys_of_open.empty()) {
+        auto key = Json::parse(s.substr(i, end - i)).get<std::string>();
+        if ((!is_field || is_field(key)) && !keys_of_open.back().insert(key).second) return fault_at("duplicate field `" + key + "`", s, end - 1);
+      }
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string JsonTextFault::text() const {
+  return message + " at line " + std::to_string(line) + " column " + std::to_string(column);
+}
+
+JsonTextFault fault_at(std::string message, std::string_view text, std::size_t offset) {
+  JsonTextFault fault{std::move(message)};
+  if (text.empty()) return fault;
+  offset = std::min(offset, text.size() - 1);
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++fault.line;
+      fault.column = 1;
+    } else {
+      ++fault.column;
+    }
+  }
+  return fault;
+}
+
+std::expected<Json, JsonTextFault> parse_strict_text(std::string_view text,
+                                                    const std::function<bool(std::string_view)>& is_field) {
+  Json value;
+  try {
+    value = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // The library's text reads "[json.exception.parse_error.101] parse error at line 1,
+    // column 2: <what>"; keep <what> and place it ourselves.
+    std::string message = e.what();
+    if (auto colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
+    return std::unexpected(fault_at(std::move(message), text, e.byte == 0 ? 0 : e.byte - 1));
+  }
+  if (auto duplicate = first_duplicate_key(text, is_field)) return std::unexpected(*duplicate);
   return value;
 }
 

@@ -1,0 +1,22 @@
+#include "export/field_map.hpp"
+
+#include <algorithm>
+
+#include "core/unicode_case.hpp"
+#include "core/utf8.hpp"
+
+namespace exports {
+
+std::string normalize_field_name(std::string_view name) {
+  std::string key = core::to_lower_full(core::trim_white_space(name));
+  std::replace_if(key.begin(), key.end(), [](char c) { return c == ' ' || c == '-'; }, '_');
+  return key;
+}
+
+std::optional<std::string> get_field_value(const FieldMap& fields, std::string_view name) {
+  auto it = fields.find(normalize_field_name(name));
+  if (it == fields.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace exports

@@ -1,0 +1,114 @@
+// The fields of an exported row that rules read, the court office cleaning and the rule test.
+#include "export/rule_field_map.hpp"
+
+#include <gtest/gtest.h>
+
+#include "export/court_office.hpp"
+#include "export/rule_test.hpp"
+
+namespace exports {
+namespace {
+
+models::Lead contact_lead() {
+  models::Lead l;
+  l.docket_number = "MJ-1";
+  l.court_office = "MDJ-05-2-01-SMITH";
+  l.defendant_first_name = "";
+  l.defendant_last_name = "Doe";
+  l.defendant_street = "1 Main St";
+  l.defendant_zip = "17101-2345";
+  l.defendant_phone = "555";
+  l.defendant_validated_zip = "17101";
+  l.claim_amount = 1250.5;
+  return l;
+}
+
+TEST(RuleFieldMap, ContactFieldsFollowTheRowFlags) {
+  const models::Lead lead = contact_lead();
+  const auto plain = extract_field_map_from_row_data({.lead = lead});
+  for (const char* key : {"street", "zip", "phone", "validated_zip", "address_deliverable", "defendant_zip"})
+    EXPECT_EQ(plain.at(key), "") << key;
+  EXPECT_EQ(plain.at("enriched"), "No");
+  EXPECT_EQ(plain.at("is_validated"), "No");
+  EXPECT_EQ(plain.at("defendant_name"), " Doe");
+  EXPECT_EQ(plain.at("claim_amount"), "1250.5");
+  EXPECT_EQ(plain.at("court"), "MDJ-05-2-01");
+  EXPECT_EQ(plain.at("court_office"), "MDJ-05-2-01");
+
+  const auto full = extract_field_map_from_row_data({.lead = lead, .is_enriched = true, .is_validated = true});
+  EXPECT_EQ(full.at("zip"), "17101");
+  EXPECT_EQ(full.at("defendant_zip"), "17101");
+  EXPECT_EQ(full.at("street"), "1 Main St");
+  EXPECT_EQ(full.at("defendant_street"), "1 Main St");
+  EXPECT_EQ(full.at("validated_zip"), "17101");
+  EXPECT_EQ(full.at("address_deliverable"), "No");
+  EXPECT_EQ(full.at("is_enriched"), "Yes");
+}
+
+TEST(RuleFieldMap, ChargesGiveTheirLinesCodesAndFirstDescription) {
+  models::Lead lead;
+  const std::vector<models::Charge> charges = {
+      {.statute = "18 \xC2\xA7 3921", .grade = "M1", .description = "Theft"},
+      {.description = "Conspiracy"},
+      {.statute = "", .grade = "F3", .description = "Arson"},
+  };
+  const auto map = extract_field_map_from_row_data({.charges = &charges, .lead = lead});
+  EXPECT_EQ(map.at("all_charges"), "18 \xC2\xA7 3921 (M1) - Theft; Conspiracy;  (F3) - Arson");
+  EXPECT_EQ(map.at("charge_codes"), "18 \xC2\xA7 3921; ");
+  EXPECT_EQ(map.at("primary_charge"), "Theft");
+  const auto none = extract_field_map_from_row_data({.lead = lead});
+  EXPECT_EQ(none.at("all_charges"), "");
+  EXPECT_EQ(none.at("defendant_name"), "");
+  EXPECT_EQ(none.at("claim_amount"), "");
+}
+
+TEST(CourtOffice, CleaningTable) {
+  struct Case {
+    const char* office;
+    std::optional<std::string> judge;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {" MDJ-05-2-01-SMITH ", std::nullopt, "MDJ-05-2-01"},
+      {"mdj-05-2-01", std::nullopt, "mdj-05-2-01"},
+      {"Court 05-2-01 - Smith", "John Smith", "Court 05-2-01"},
+      {"Court 05-2-01-John Smith", " John Smith ", "Court 05-2-01"},
+      {"District Court 12-3-04, Honorable Jane Doe", std::nullopt, "District Court 12-3-04"},
+      {"Judge Smith", std::nullopt, ""},
+      {"Office A-1, Smith", std::nullopt, "Office A"},
+      {"Prejudge Court", std::nullopt, "Prejudge Court"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(clean_court_office(c.office, c.judge), c.expected) << c.office;
+}
+
+models::RuleTestRequest request(const char* rule_json, std::vector<std::pair<std::string, std::string>> sample) {
+  auto rule = models::ExportRuleInput::read(core::Json::parse(rule_json));
+  EXPECT_TRUE(rule) << rule.error();
+  return {*rule, std::move(sample)};
+}
+
+TEST(RuleTest, AnswersMatchOutputAndExplanation) {
+  auto always = test_export_rule(request(
+      R"({"name":"n","target_column":"  Fee ","enabled":false,"conditions":{"logic":"always"},)"
+      R"("action":{"type":"set_value","value":"LVNV"},"fallback":{"type":"none"}})",
+      {}));
+  EXPECT_TRUE(always.matched);
+  EXPECT_EQ(always.output_value, "LVNV");
+  EXPECT_EQ(core::to_text(always.to_json()),
+            R"({"matched":true,"output_value":"LVNV","explanation":"Conditions matched successfully. Output calculated for column '  Fee '."})");
+
+  const char* on_amount =
+      R"({"name":"n","target_column":"Fee","conditions":{"clauses":[{"field":"CLAIM AMOUNT","operator":"greater_than","value":"9000"}]},)"
+      R"("action":{"type":"template","template":"{Claim Amount} / {claim_amount}"},)"
+      R"("fallback":{"type":"original_field","field":"claim-amount"}})";
+  auto fallback = test_export_rule(request(on_amount, {{"Claim Amount", "5000.00"}}));
+  EXPECT_FALSE(fallback.matched);
+  EXPECT_EQ(fallback.output_value, "5000.00");
+  EXPECT_EQ(fallback.explanation, "Conditions did not match. Fallback value applied for column 'Fee'.");
+  auto matched = test_export_rule(request(on_amount, {{"Claim Amount", "9500.00"}}));
+  EXPECT_TRUE(matched.matched);
+  EXPECT_EQ(matched.output_value, "9500.00 / 9500.00");
+}
+
+}  // namespace
+}  // namespace exports
