@@ -29,10 +29,6 @@ PgPool::~PgPool() {
   reaper_.join();
 }
 
-namespace {
-constexpr auto kTrustedIdle = std::chrono::milliseconds(500);
-}  // namespace
-
 std::expected<PooledConnection, PgError> PgPool::acquire() {
   const auto deadline = Clock::now() + settings_.acquire_timeout;
   std::unique_lock lock(mutex_);
@@ -52,11 +48,7 @@ std::expected<PooledConnection, PgError> PgPool::acquire() {
         waiting_.pop_front();
         changed_.notify_all();
         lock.unlock();
-        // A connection given back a moment ago is taken as it is: a round trip to check it
-        // would cost as much as a short statement, and a page runs several in a row.
-        const bool fresh = now - idle.since < kTrustedIdle;
-        if (fresh ? idle.connection.is_open() : idle.connection.ping())
-          return PooledConnection(shared_from_this(), std::move(idle.connection), idle.opened);
+        if (idle.connection.ping()) return PooledConnection(shared_from_this(), std::move(idle.connection), idle.opened);
         return open_in_slot(deadline);  // the dead one's slot
       }
       if (open_ < settings_.max_connections) {
