@@ -1,13 +1,16 @@
-// Times the lead browsing commands on a court-record database (LEADS_DATABASE_URL) next to the
-// statements they run, with their values written in, run by psql on the same database. Prints
-// the median of each. A benchmark driver run by bench/lead-browsing.sh, never by the tests.
+// Times the lead browsing, filter option, claim and claimed-lead commands on a court-record
+// database (LEADS_DATABASE_URL) and an application database (APP_DATABASE_URL) next to the
+// statements they run, with their values written in, run by psql on the same databases.
+// Prints the median of each. A benchmark driver run by bench/lead-browsing.sh, never by the
+// tests.
 //
 //   lead-browsing-bench RUNS
 //
-// The commands run as the interface reaches them, signed in (a user of its own in the
-// application database, APP_DATABASE_URL), with their arguments checked and their answer
-// built as JSON; only the hop onto the worker pool is left out. A page is get_leads: the
-// count, the page's ids, the full rows of those ids.
+// The commands run as the interface reaches them, signed in (a user of its own, of a tenant
+// with 100,000 claimed leads and an unlimited plan), with their arguments checked and their
+// answer built as JSON; only the hop onto the worker pool is left out. A page is get_leads:
+// the count (kept for an unchanged filter: a "first page" forgets kept counts before each
+// run, a "page flip" keeps them), the page's ids, the full rows of those ids.
 #include <date/date.h>
 #include <fmt/format.h>
 #include <sys/wait.h>
@@ -17,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +32,9 @@
 #include "app/command_table.hpp"
 #include "app/dispatcher.hpp"
 #include "auth/current_session.hpp"
+#include "claims/store.hpp"
+#include "keystore/simple_keystore.hpp"
+#include "webhooks/webhook_dispatcher.hpp"
 #include "db/app_database.hpp"
 #include "db/connect_options.hpp"
 #include "leads/filter_options.hpp"
@@ -72,9 +80,13 @@ db::PgResult run(db::PgPool& pool, const Statement& s) {
 // The commands through the command table, as the dispatcher runs them, signed in.
 class Commands {
  public:
-  Commands(std::shared_ptr<db::AppDatabase> app_db, std::shared_ptr<leads::LeadsDatabase> leads_db) {
+  Commands(std::shared_ptr<db::AppDatabase> app_db, std::shared_ptr<leads::LeadsDatabase> leads_db,
+           const std::filesystem::path& data_folder) {
     state_.app_db = std::move(app_db);
     state_.leads_db = std::move(leads_db);
+    // No master key: a claim's webhook trigger finds no webhook and delivers nothing.
+    state_.keystore = std::make_shared<keystore::SimpleKeystore>(data_folder, std::nullopt);
+    state_.webhook_dispatcher = std::make_shared<webhooks::WebhookDispatcher>();
     context_.state = &state_;
     sign_in();
   }
@@ -91,13 +103,22 @@ class Commands {
  private:
   void sign_in() {
     for (std::string_view sql : {
-             "INSERT INTO tenants (id, name) VALUES ('bench-tenant', 'Bench') ON CONFLICT DO NOTHING",
+             "INSERT INTO tenants (id, name, plan_id) VALUES ('bench-tenant', 'Bench', 'enterprise') "
+             "ON CONFLICT (id) DO UPDATE SET plan_id = 'enterprise'",
              "INSERT INTO users (id, tenant_id, email, first_name, last_name, role) VALUES ('bench-user', "
              "'bench-tenant', 'bench@example.com', 'Bench', 'User', 'member') ON CONFLICT DO NOTHING",
              "INSERT INTO zitadel_mappings (zitadel_id, entity_type, local_id) VALUES ('bench-sub', 'user', "
              "'bench-user') ON CONFLICT DO NOTHING",
          })
       if (auto added = state_.app_db->query(sql); !added) throw std::runtime_error(added.error().text());
+    // 100,000 claims over the last 58 days, of the leads 1 to 100000.
+    if (auto seeded = state_.app_db->query(
+            "INSERT INTO claimed_leads (id, tenant_id, user_id, lead_id, docket_number, claimed_at)\n"
+            "SELECT gen_random_uuid()::text, 'bench-tenant', 'bench-user', g, 'BENCH-' || g,\n"
+            "  to_char((now() - g * interval '50 seconds') AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.US\"Z\"')\n"
+            "FROM generate_series(1, 100000) g ON CONFLICT (tenant_id, lead_id) DO NOTHING");
+        !seeded)
+      throw std::runtime_error(seeded.error().text());
     auth::AuthSession session;
     session.user.sub = "bench-sub";
     *auth::CURRENT_SESSION.lock() = std::move(session);
@@ -107,33 +128,6 @@ class Commands {
   app::CommandContext context_;
 };
 
-// One benchmark case: a command with its arguments, and the statements psql runs for it.
-struct Case {
-  std::string name;
-  std::string command;  // "get_leads" or "get_filter_options"
-  models::LeadFilter filter;
-  std::int32_t limit = 50;  // 0: the count alone, as far as the rows go
-  std::int32_t offset = 0;
-  std::string target;
-};
-
-core::Json arguments(const Case& c) {
-  if (c.command != "get_leads") return core::Json::object();
-  return {{"filter", c.filter.to_json()}, {"limit", c.limit}, {"offset", c.offset}};
-}
-
-// The bare statements of one call of `c`, with the page's ids as the command finds them.
-std::vector<std::string> bare_sql(const leads::LeadsDatabase& leads_db, const Case& c) {
-  if (c.command != "get_leads") return {std::string(leads::kFilterOptionsSql)};
-  auto statements = leads::lead_page_statements(c.filter, c.limit, c.offset, std::nullopt, std::nullopt);
-  std::vector<std::string> out{with_values(statements.count), with_values(statements.ids)};
-  db::PgResult ids_result = run(leads_db.pool(), statements.ids);
-  std::vector<std::int64_t> ids;
-  for (int i = 0; i < ids_result.rows(); ++i) ids.push_back(db::Row(ids_result, i).i32(0));
-  if (!ids.empty()) out.push_back(with_values(leads::leads_by_ids_statement(ids)));
-  return out;
-}
-
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   std::size_t n = values.size();
@@ -141,6 +135,7 @@ double median(std::vector<double> values) {
 }
 
 // psql reaches the database through the PG* variables, so no URL is on its command line.
+// Called in psql's process, before it starts.
 void export_for_psql(const db::ConnectOptions& options) {
   static const std::map<std::string, std::string> kVariables = {
       {"host", "PGHOST"},
@@ -160,7 +155,10 @@ void export_for_psql(const db::ConnectOptions& options) {
   };
   for (const auto& [key, value] : options.values()) {
     auto it = kVariables.find(key);
-    if (it == kVariables.end()) throw std::runtime_error("cannot hand the URL option " + key + " to psql");
+    if (it == kVariables.end()) {
+      std::fprintf(stderr, "cannot hand the URL option %s to psql\n", key.c_str());
+      std::_Exit(126);
+    }
     ::setenv(it->second.c_str(), value.c_str(), 1);
   }
 }
@@ -169,7 +167,7 @@ void export_for_psql(const db::ConnectOptions& options) {
 // \timing lines are the bare SQL's times (the server's answer, without printing it).
 class PsqlSession {
  public:
-  PsqlSession() {
+  explicit PsqlSession(const db::ConnectOptions& options) {
     int in[2], out[2];
     if (::pipe(in) || ::pipe(out)) throw std::runtime_error("cannot make pipes for psql");
     pid_ = ::fork();
@@ -178,6 +176,7 @@ class PsqlSession {
       ::dup2(in[0], 0);
       ::dup2(out[1], 1);
       for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+      export_for_psql(options);
       ::execlp("stdbuf", "stdbuf", "-oL", "psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-f", "-", nullptr);
       std::_Exit(127);
     }
@@ -198,6 +197,7 @@ class PsqlSession {
 
   // The sum of the statements' times, in milliseconds.
   double run(const std::vector<std::string>& statements) {
+    if (statements.empty()) return 0;
     std::string text;
     for (const auto& s : statements) text += s + ";\n";
     send(text + "\\echo --done--\n");
@@ -222,24 +222,46 @@ class PsqlSession {
   std::FILE* from_ = nullptr;
 };
 
+// What psql runs for one run of a case, on each database.
+struct Bare {
+  std::vector<std::string> leads, app;
+};
+
+// One benchmark case: a command with its arguments (per run: a claim needs new leads each
+// time), what to do before our run, and the statements psql runs for it.
+struct Case {
+  std::string name;
+  std::string command;
+  std::function<core::Json(int)> args;
+  std::function<Bare(int)> bare;
+  std::function<void()> before = [] {};
+};
+
 struct Medians {
   double ours, psql;
 };
 
+struct Psql {
+  PsqlSession leads, app;
+  double run(const Bare& bare) { return leads.run(bare.leads) + app.run(bare.app); }
+};
+
 // Our read and psql's statements by turns, so that both see the same load; the first runs
 // of each only warm the caches.
-Medians time_case(const leads::LeadsDatabase& leads_db, Commands& commands, PsqlSession& psql, const Case& c,
-                  int runs) {
-  std::vector<std::string> statements = bare_sql(leads_db, c);
-  const core::Json args = arguments(c);
+Medians time_case(Commands& commands, Psql& psql, const Case& c, int runs) {
   std::vector<double> ours, bare;
   for (int i = 0; i < kWarmUps + runs; ++i) {
+    const core::Json args = c.args(i);
+    const Bare statements = c.bare(i);
     auto time_ours = [&] {
+      c.before();
       auto start = Clock::now();
       core::Json answer = commands.call(c.command, args);
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      if (c.limit > 0 && answer.contains("leads") && answer["leads"].empty())
-        throw std::runtime_error(c.name + ": the page is empty");
+      const bool empty = answer.is_array() ? answer.empty()
+                         : answer.contains("leads") ? answer["leads"].empty() && args.value("limit", 1) > 0
+                                                    : false;
+      if (empty) throw std::runtime_error(c.name + ": the answer is empty");
       return ms;
     };
     double a, b;
@@ -255,18 +277,64 @@ Medians time_case(const leads::LeadsDatabase& leads_db, Commands& commands, Psql
   return {median(ours), median(bare)};
 }
 
-std::vector<std::int64_t> newest_complete_ids(const leads::LeadsDatabase& leads_db, int count) {
-  db::PgResult result = run(leads_db.pool(), {"SELECT id FROM leads WHERE phase1_status = 'complete' "
-                                              "ORDER BY filing_date DESC, id DESC LIMIT $1",
-                                              {std::int32_t{count}}});
+std::vector<std::int64_t> int_column(db::PgResult result) {
   std::vector<std::int64_t> ids;
-  for (int i = 0; i < result.rows(); ++i) ids.push_back(db::Row(result, i).i32(0));
+  for (int i = 0; i < result.rows(); ++i) ids.push_back(db::Row(result, i).i64(0));
   return ids;
+}
+
+std::vector<std::int64_t> newest_complete_ids(const leads::LeadsDatabase& leads_db, int count) {
+  return int_column(run(leads_db.pool(), {"SELECT id::bigint FROM leads WHERE phase1_status = 'complete' "
+                                          "ORDER BY filing_date DESC, id DESC LIMIT $1",
+                                          {std::int32_t{count}}}));
 }
 
 std::string days_ago(int days) {
   auto today = date::floor<date::days>(std::chrono::system_clock::now());
   return date::format("%F", today - date::days{days});
+}
+
+// A get_leads call and the statements it runs: the count unless it is kept, the page's id
+// statements as the command runs them, the rows of the ids found.
+struct PageCall {
+  models::LeadFilter filter;
+  std::int32_t limit = 50, offset = 0;
+  std::optional<std::string> sort_by, sort_order;
+  bool fresh_count = true;
+};
+
+Case page_case(std::string name, const leads::LeadsDatabase& leads_db, PageCall call) {
+  core::Json args = {{"filter", call.filter.to_json()}, {"limit", call.limit}, {"offset", call.offset}};
+  if (call.sort_by) args["sortBy"] = *call.sort_by;
+  if (call.sort_order) args["sortOrder"] = *call.sort_order;
+  auto statements = leads::lead_page_statements(call.filter, call.sort_by, call.sort_order);
+  std::vector<leads::Statement> ran;
+  auto ids = leads_db.page_ids(statements, call.limit, call.offset, &ran);
+  if (!ids) throw std::runtime_error(ids.error().text());
+  Bare bare;
+  if (call.fresh_count) bare.leads.push_back(with_values(statements.count));
+  for (const auto& s : ran) bare.leads.push_back(with_values(s));
+  if (!ids->empty()) bare.leads.push_back(with_values(leads::leads_by_ids_statement(*ids)));
+  Case c{std::move(name), "get_leads", [args](int) { return args; }, [bare](int) { return bare; }};
+  if (call.fresh_count) c.before = [&leads_db] { leads_db.forget_kept_counts(); };
+  return c;
+}
+
+Statement app_statement(const claims::ClaimedLeadsStatement& s) { return {s.sql, s.params}; }
+
+// A claimed-lead page: its statement on the application database and the court records of
+// its rows.
+Case claimed_page_case(std::string name, db::AppDatabase& app_db, const leads::LeadsDatabase& leads_db,
+                       core::Json args, const claims::ClaimedLeadFilter& filter) {
+  const Statement page = app_statement(
+      claims::claimed_leads_page_statement("bench-tenant", args.value("limit", 100), args.value("offset", 0), filter));
+  auto rows = app_db.query(page.sql, page.params);
+  if (!rows) throw std::runtime_error(rows.error().text());
+  std::vector<std::int64_t> lead_ids;
+  for (int i = 0; i < rows->rows(); ++i) lead_ids.push_back(db::Row(*rows, i).i64(3));
+  Bare bare{{}, {with_values(page)}};
+  if (!lead_ids.empty()) bare.leads.push_back(with_values(leads::leads_by_ids_statement(lead_ids)));
+  return {std::move(name), "get_claimed_leads", [args](int) { return args; }, [bare](int) { return bare; }};
 }
 
 }  // namespace
@@ -275,45 +343,117 @@ int main(int argc, char** argv) {
   try {
     int runs = argc > 1 ? std::atoi(argv[1]) : 15;
     const char* url = std::getenv("LEADS_DATABASE_URL");
-    if (!url || runs < 1) throw std::runtime_error("usage: LEADS_DATABASE_URL=... lead-browsing-bench RUNS");
+    const char* app_url = std::getenv("APP_DATABASE_URL");
+    if (!url || !app_url || runs < 1)
+      throw std::runtime_error("usage: LEADS_DATABASE_URL=... APP_DATABASE_URL=... lead-browsing-bench RUNS");
     auto options = db::ConnectOptions::parse(url);
     if (!options) throw std::runtime_error(options.error().message);
-    export_for_psql(*options);
+    auto app_options = db::ConnectOptions::parse(app_url);
+    if (!app_options) throw std::runtime_error(app_options.error().message);
     auto leads_db = leads::LeadsDatabase::connect(url);
     if (!leads_db) throw std::runtime_error(leads_db.error().text());
-    const char* app_url = std::getenv("APP_DATABASE_URL");
-    if (!app_url) throw std::runtime_error("APP_DATABASE_URL is not set");
     auto app_db = db::AppDatabase::connect(app_url);
     if (!app_db) throw std::runtime_error(app_db.error().text());
     auto shared_leads = std::make_shared<leads::LeadsDatabase>(*leads_db);
-    Commands commands(std::make_shared<db::AppDatabase>(std::move(*app_db)), shared_leads);
+    auto shared_app = std::make_shared<db::AppDatabase>(std::move(*app_db));
+    char folder_template[] = "/tmp/zz-bench-data.XXXXXX";
+    const char* folder = ::mkdtemp(folder_template);
+    if (!folder) throw std::runtime_error("cannot make a data folder");
+    Commands commands(shared_app, shared_leads, folder);
+    const leads::LeadsDatabase& ldb = *shared_leads;
 
-    models::LeadFilter first_page;  // the interface's starting filter
-    first_page.case_types = {"Criminal"};
-    first_page.case_statuses = {"Active"};
-    first_page.filing_date_from = days_ago(3);
-    first_page.filing_date_to = days_ago(0);
-    models::LeadFilter county, search, claimed;
+    models::LeadFilter interface_filter;  // the interface's starting filter
+    interface_filter.case_types = {"Criminal"};
+    interface_filter.case_statuses = {"Active"};
+    interface_filter.filing_date_from = days_ago(3);
+    interface_filter.filing_date_to = days_ago(0);
+    models::LeadFilter county, search, name, hearing, hidden;
     county.counties = {"Berks"};
     search.search_text = "theft";
-    claimed.exclude_lead_ids = newest_complete_ids(*leads_db, 70000);
+    name.defendant_name = "smith";
+    hearing.next_hearing_from = days_ago(0);
+    hidden.exclude_lead_ids = newest_complete_ids(ldb, 70000);
 
-    const std::vector<Case> cases = {
-        {"get_leads default page (no filter)", "get_leads", {}, 50, 0, "<= 150 ms"},
-        {"get_leads page at offset 100000", "get_leads", {}, 50, 100000, "<= 300 ms"},
-        {"get_leads count, one county", "get_leads", county, 0, 0, ""},
-        {"get_leads count, text search", "get_leads", search, 0, 0, ""},
-        {"get_leads first page, interface filter", "get_leads", first_page, 50, 0, ""},
-        {"get_leads default page, 70000 excluded", "get_leads", claimed, 50, 0, ""},
-        {"get_filter_options", "get_filter_options", {}, 0, 0, ""},
+    std::vector<Case> cases = {
+        page_case("get_leads first page, no filter", ldb, {}),
+        page_case("get_leads first page, interface filter", ldb, {.filter = interface_filter}),
+        page_case("get_leads first page, one county", ldb, {.filter = county}),
+        page_case("get_leads first page, hearing from today", ldb, {.filter = hearing}),
+        page_case("get_leads first page, text search", ldb, {.filter = search}),
+        page_case("get_leads page flip, text search", ldb, {.filter = search, .offset = 50, .fresh_count = false}),
+        page_case("get_leads first page, name search", ldb, {.filter = name}),
+        page_case("get_leads page flip, name search", ldb, {.filter = name, .offset = 50, .fresh_count = false}),
+        page_case("get_leads first page, 70000 hidden", ldb, {.filter = hidden}),
+        page_case("get_leads page flip, 70000 hidden", ldb, {.filter = hidden, .offset = 50, .fresh_count = false}),
     };
-    PsqlSession psql;
-    fmt::print("{:<40} {:>10} {:>10} {:>7}  {}\n", "command (median)", "ours ms", "psql ms", "ratio", "target");
+    for (const char* key : {"filing_date", "county", "case_type", "claim_amount", "next_hearing_date"})
+      for (std::int32_t offset : {0, 100000})
+        cases.push_back(page_case(fmt::format("get_leads sort {} @{}", key, offset), ldb,
+                                  {.offset = offset, .sort_by = key, .fresh_count = false}));
+    for (std::int32_t offset : {0, 100000})
+      cases.push_back(page_case(fmt::format("get_leads sort next_hearing asc @{}", offset), ldb,
+                                {.offset = offset, .sort_by = "next_hearing_date", .sort_order = "asc",
+                                 .fresh_count = false}));
+
+    cases.push_back({"get_filter_options", "get_filter_options", [](int) { return core::Json::object(); },
+                     [](int) { return Bare{{leads::kFilterOptionsSql}, {}}; }});
+    for (const auto& [label, filter] : {std::pair{"no filter", models::LeadFilter{}}, {"interface filter", interface_filter}}) {
+      Bare bare;
+      for (const auto& s : leads::contextual_option_statements(filter)) bare.leads.push_back(with_values(s));
+      core::Json args = {{"filter", filter.to_json()}};
+      cases.push_back({fmt::format("get_contextual_filter_options, {}", label), "get_contextual_filter_options",
+                       [args](int) { return args; }, [bare](int) { return bare; }});
+    }
+
+    // Claims of 200 leads no claim has reached yet, new ones each run; psql reads and
+    // inserts 200 others the same way.
+    auto first_free = shared_app->query("SELECT COALESCE(MAX(lead_id), 0) + 1 FROM claimed_leads WHERE tenant_id = 'bench-tenant'");
+    if (!first_free) throw std::runtime_error(first_free.error().text());
+    const std::int64_t free_from = db::Row(*first_free, 0).i64(0);
+    auto batch = [free_from](int run, int which) {
+      std::vector<std::int64_t> ids;
+      for (int i = 0; i < 200; ++i) ids.push_back(free_from + (2 * run + which) * 200 + i);
+      return ids;
+    };
+    cases.push_back({"claim_leads, 200 leads", "claim_leads", [batch](int run) { return core::Json{{"leadIds", batch(run, 0)}}; },
+                     [batch, &ldb](int run) {
+                       auto ids = batch(run, 1);
+                       auto dockets = ldb.get_docket_numbers(ids);
+                       if (!dockets) throw std::runtime_error(dockets.error().text());
+                       std::vector<claims::LeadDocketPair> pairs;
+                       for (auto& [id, docket] : *dockets) pairs.push_back({id, docket});
+                       auto insert = claims::claim_insert_statement("bench-tenant", "bench-user", pairs);
+                       if (!insert) throw std::runtime_error(insert.error().text());
+                       return Bare{{with_values(leads::docket_numbers_statement(ids))},
+                                   {with_values(Statement{insert->sql, insert->params})}};
+                     }});
+
+    claims::ClaimedLeadFilter none, one_day;
+    one_day.claimed_from = days_ago(20);
+    one_day.claimed_to = days_ago(20);
+    cases.push_back(claimed_page_case("get_claimed_leads first page of 25", *shared_app, ldb, {{"limit", 25}, {"offset", 0}}, none));
+    cases.push_back(claimed_page_case("get_claimed_leads page @50000", *shared_app, ldb, {{"limit", 25}, {"offset", 50000}}, none));
+    cases.push_back(claimed_page_case("get_claimed_leads one claim day", *shared_app, ldb,
+                                      {{"limit", 25}, {"offset", 0}, {"claimedFrom", *one_day.claimed_from}, {"claimedTo", *one_day.claimed_to}},
+                                      one_day));
+    for (const auto& [label, filter] : {std::pair{"all", none}, {"one claim day", one_day}}) {
+      core::Json args = core::Json::object();
+      if (filter.claimed_from) args = {{"claimedFrom", *filter.claimed_from}, {"claimedTo", *filter.claimed_to}};
+      Bare bare{{}, {with_values(app_statement(claims::claimed_leads_count_statement("bench-tenant", filter)))}};
+      cases.push_back({fmt::format("get_claimed_leads_count, {}", label), "get_claimed_leads_count",
+                       [args](int) { return args; }, [bare](int) { return bare; }});
+    }
+    cases.push_back({"get_claimed_lead_ids (100,000+)", "get_claimed_lead_ids", [](int) { return core::Json::object(); },
+                     [](int) { return Bare{{}, {"SELECT lead_id FROM claimed_leads WHERE tenant_id = 'bench-tenant'"}}; }});
+
+    Psql psql{PsqlSession(*options), PsqlSession(*app_options)};
+    fmt::print("{:<46} {:>10} {:>10} {:>7}\n", "command (median)", "ours ms", "psql ms", "ratio");
     for (const auto& c : cases) {
-      Medians m = time_case(*leads_db, commands, psql, c, runs);
-      fmt::print("{:<40} {:>10.1f} {:>10.1f} {:>7.2f}  {}\n", c.name, m.ours, m.psql, m.ours / m.psql, c.target);
+      Medians m = time_case(commands, psql, c, runs);
+      fmt::print("{:<46} {:>10.1f} {:>10.1f} {:>7.2f}\n", c.name, m.ours, m.psql, m.ours / m.psql);
       std::fflush(stdout);
     }
+    std::filesystem::remove_all(folder);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lead-browsing-bench: %s\n", e.what());

@@ -37,9 +37,13 @@ Claimed claim_in_transaction(db::PgConnection& connection, const leads::LeadsDat
     if (bound) ids.resize(std::min(ids.size(), static_cast<std::size_t>(std::max(*bound, 0))));
   if (ids.empty()) return std::vector<models::ClaimedLead>{};
 
-  auto leads = leads_db.get_leads_by_ids(ids);
-  if (!leads) return std::unexpected(leads.error().text());
-  auto inserted = insert_claims(connection, tenant_id, user_id, collect_lead_docket_pairs(*leads));
+  // Only the docket numbers are written: not the whole court records.
+  auto dockets = leads_db.get_docket_numbers(ids);
+  if (!dockets) return std::unexpected(dockets.error().text());
+  std::vector<LeadDocketPair> pairs;
+  pairs.reserve(dockets->size());
+  for (auto& [id, docket] : *dockets) pairs.push_back({id, std::move(docket)});
+  auto inserted = insert_claims(connection, tenant_id, user_id, pairs);
   if (!inserted) return std::unexpected(inserted.error().text());
   if (inserted->empty()) return std::move(*inserted);
   auto counted = db::record_usage_event_internal(connection, tenant_id, std::string(user_id),

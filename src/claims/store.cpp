@@ -1,5 +1,10 @@
 #include "claims/store.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <unordered_set>
+
 #include "core/utc_time.hpp"
 #include "core/uuid.hpp"
 #include "db/app_db/connection_reads.hpp"
@@ -26,10 +31,11 @@ constexpr std::string_view kMarkEnriched =
     "UPDATE claimed_leads SET enriched = true, enriched_at = $1 WHERE id = $2 AND tenant_id = $3";
 constexpr std::string_view kMarkValidated =
     "UPDATE claimed_leads SET validated = true, validated_at = $1 WHERE id = $2 AND tenant_id = $3";
-constexpr std::string_view kInsert =
-    "INSERT INTO claimed_leads (id, tenant_id, user_id, lead_id, docket_number, claimed_at)\n"
-    "VALUES ($1, $2, $3, $4, $5, $6)\n"
-    "ON CONFLICT (tenant_id, lead_id) DO NOTHING";
+constexpr std::string_view kInsertColumns =
+    "INSERT INTO claimed_leads (id, tenant_id, user_id, lead_id, docket_number, claimed_at)\nVALUES ";
+constexpr std::string_view kInsertTail = "\nON CONFLICT (tenant_id, lead_id) DO NOTHING\nRETURNING id";
+// Rows per insert statement: 4 parameters each, well below a statement's 65535.
+constexpr std::size_t kInsertRows = 1000;
 
 ClaimedLead read_claimed_lead(Row& r) {
   return {.id = r.text(0),
@@ -80,16 +86,28 @@ StoreResult<void> mark(const db::AppDatabase& db, std::string_view statement, st
 
 }  // namespace
 
+ClaimedLeadsStatement claimed_leads_page_statement(std::string_view tenant_id, std::optional<std::int32_t> limit,
+                                                   std::optional<std::int32_t> offset, const ClaimedLeadFilter& filter) {
+  auto conditions = build_claimed_lead_conditions(filter, 4);
+  return {std::string(kColumns) + "FROM claimed_leads WHERE " + conditions.sql +
+              "\nORDER BY claimed_at DESC LIMIT $2 OFFSET $3",
+          with_tenant(tenant_id, {limit.value_or(100), offset.value_or(0)}, std::move(conditions.params)),
+          conditions.matches_nothing};
+}
+
+ClaimedLeadsStatement claimed_leads_count_statement(std::string_view tenant_id, const ClaimedLeadFilter& filter) {
+  auto conditions = build_claimed_lead_conditions(filter, 2);
+  return {"SELECT COUNT(*) FROM claimed_leads WHERE " + conditions.sql,
+          with_tenant(tenant_id, {}, std::move(conditions.params)), conditions.matches_nothing};
+}
+
 StoreResult<std::vector<ClaimedLead>> get_claimed_leads_filtered(const db::AppDatabase& db, std::string_view tenant_id,
                                                                 std::optional<std::int32_t> limit,
                                                                 std::optional<std::int32_t> offset,
                                                                 const ClaimedLeadFilter& filter) {
-  auto conditions = build_claimed_lead_conditions(filter, 4);
-  if (conditions.matches_nothing) return std::vector<ClaimedLead>{};
-  const std::string sql = std::string(kColumns) + "FROM claimed_leads WHERE " + conditions.sql +
-                          "\nORDER BY claimed_at DESC LIMIT $2 OFFSET $3";
-  auto params = with_tenant(tenant_id, {limit.value_or(100), offset.value_or(0)}, std::move(conditions.params));
-  return db::AppDatabase::all_rows(db.query(sql, params), read_claimed_lead);
+  const ClaimedLeadsStatement page = claimed_leads_page_statement(tenant_id, limit, offset, filter);
+  if (page.matches_nothing) return std::vector<ClaimedLead>{};
+  return db::AppDatabase::all_rows(db.query(page.sql, page.params), read_claimed_lead);
 }
 
 StoreResult<std::vector<std::string>> get_claimed_lead_ids_filtered(const db::AppDatabase& db,
@@ -104,11 +122,9 @@ StoreResult<std::vector<std::string>> get_claimed_lead_ids_filtered(const db::Ap
 
 StoreResult<std::int64_t> get_claimed_leads_count_filtered(const db::AppDatabase& db, std::string_view tenant_id,
                                                           const ClaimedLeadFilter& filter) {
-  auto conditions = build_claimed_lead_conditions(filter, 2);
-  if (conditions.matches_nothing) return 0;
-  const std::string sql = "SELECT COUNT(*) FROM claimed_leads WHERE " + conditions.sql;
-  return read_count(
-      db.query_one(sql, with_tenant(tenant_id, {}, std::move(conditions.params)), [](Row& r) { return r.i64(0); }));
+  const ClaimedLeadsStatement count = claimed_leads_count_statement(tenant_id, filter);
+  if (count.matches_nothing) return 0;
+  return read_count(db.query_one(count.sql, count.params, [](Row& r) { return r.i64(0); }));
 }
 
 StoreResult<std::vector<std::int64_t>> get_claimed_lead_ids(const db::AppDatabase& db, std::string_view tenant_id) {
@@ -156,24 +172,42 @@ std::vector<LeadDocketPair> collect_lead_docket_pairs(const std::vector<models::
   return pairs;
 }
 
+StoreResult<ClaimInsert> claim_insert_statement(std::string_view tenant_id, std::string_view user_id,
+                                               std::span<const LeadDocketPair> pairs) {
+  ClaimInsert insert{std::string(kInsertColumns), {tenant_id, user_id}, {}};
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    auto id = core::new_uuid_v4();
+    if (!id) return std::unexpected(AppDbError::database(id.error()));
+    const std::size_t n = insert.params.size();
+    insert.sql += fmt::format("{}(${}, $1, $2, ${}, ${}, ${})", i ? ", " : "", n + 1, n + 2, n + 3, n + 4);
+    insert.rows.push_back({.id = std::move(*id),
+                           .tenant_id = std::string(tenant_id),
+                           .user_id = std::string(user_id),
+                           .lead_id = pairs[i].lead_id,
+                           .docket_number = pairs[i].docket_number,
+                           .claimed_at = core::now_rfc3339()});
+    const ClaimedLead& row = insert.rows.back();
+    insert.params.insert(insert.params.end(), {row.id, row.lead_id, row.docket_number, row.claimed_at});
+  }
+  insert.sql += kInsertTail;
+  return insert;
+}
+
 StoreResult<std::vector<ClaimedLead>> insert_claims(db::PgConnection& connection, std::string_view tenant_id,
                                                    std::string_view user_id,
                                                    const std::vector<LeadDocketPair>& pairs) {
   std::vector<ClaimedLead> inserted;
-  for (const auto& pair : pairs) {
-    auto id = core::new_uuid_v4();
-    if (!id) return std::unexpected(AppDbError::database(id.error()));
-    std::string claimed_at = core::now_rfc3339();
-    auto result =
-        db::exec_on(connection, kInsert, {*id, tenant_id, user_id, pair.lead_id, pair.docket_number, claimed_at});
+  for (std::size_t first = 0; first < pairs.size(); first += kInsertRows) {
+    auto insert = claim_insert_statement(
+        tenant_id, user_id, std::span(pairs).subspan(first, std::min(kInsertRows, pairs.size() - first)));
+    if (!insert) return std::unexpected(insert.error());
+    auto result = db::exec_on(connection, insert->sql, insert->params);
     if (!result) return std::unexpected(result.error());
-    if (result->affected() == 0) continue;  // the tenant holds this lead already
-    inserted.push_back({.id = std::move(*id),
-                        .tenant_id = std::string(tenant_id),
-                        .user_id = std::string(user_id),
-                        .lead_id = pair.lead_id,
-                        .docket_number = pair.docket_number,
-                        .claimed_at = std::move(claimed_at)});
+    // The rows the tenant held already are not returned.
+    std::unordered_set<std::string> returned;
+    for (int r = 0; r < result->rows(); ++r) returned.insert(std::string(result->raw(r, 0)));
+    for (auto& row : insert->rows)
+      if (returned.contains(row.id)) inserted.push_back(std::move(row));
   }
   return inserted;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,18 @@ namespace claims {
 
 template <class T>
 using StoreResult = std::expected<T, db::AppDbError>;
+
+// A statement of the claimed-lead store with its parameters; one that matches nothing is
+// not to be run (its answer is empty).
+struct ClaimedLeadsStatement {
+  std::string sql;
+  db::Params params;
+  bool matches_nothing = false;
+};
+// The statements of get_claimed_leads_filtered and get_claimed_leads_count_filtered.
+ClaimedLeadsStatement claimed_leads_page_statement(std::string_view tenant_id, std::optional<std::int32_t> limit,
+                                                   std::optional<std::int32_t> offset, const ClaimedLeadFilter& filter);
+ClaimedLeadsStatement claimed_leads_count_statement(std::string_view tenant_id, const ClaimedLeadFilter& filter);
 
 // The page of the tenant's claimed leads that match `filter`, newest claim first (rows of
 // equal claimed_at in the database's order). `limit` defaults to 100 and `offset` to 0; both
@@ -74,10 +87,20 @@ struct LeadDocketPair {
 // One pair per lead, in list order; duplicates are kept.
 std::vector<LeadDocketPair> collect_lead_docket_pairs(const std::vector<models::Lead>& leads);
 
-// Inserts one claim per pair that the tenant does not hold yet (new id, claimed now), one
-// statement per pair in order, and gives the inserted claims as written. The first failing
-// statement ends it with that failure; on a connection outside a transaction the claims
-// inserted before it stay.
+// The one insert statement of the claims of `pairs` (new ids, claimed now; at most 1000
+// pairs), which returns the ids of the rows it inserted, and those rows as written.
+struct ClaimInsert {
+  std::string sql;
+  db::Params params;
+  std::vector<models::ClaimedLead> rows;
+};
+StoreResult<ClaimInsert> claim_insert_statement(std::string_view tenant_id, std::string_view user_id,
+                                               std::span<const LeadDocketPair> pairs);
+
+// Inserts one claim per pair that the tenant does not hold yet (new id, claimed now), up to
+// 1000 pairs per statement, and gives the inserted claims as written, in pair order; a
+// lead listed twice is claimed once. The first failing statement ends it with that failure;
+// on a connection outside a transaction the claims of the statements before it stay.
 StoreResult<std::vector<models::ClaimedLead>> insert_claims(db::PgConnection& connection, std::string_view tenant_id,
                                                            std::string_view user_id,
                                                            const std::vector<LeadDocketPair>& pairs);

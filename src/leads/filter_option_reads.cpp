@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <future>
 #include <utility>
 
 #include "db/placeholders.hpp"
@@ -13,25 +15,42 @@
 namespace leads {
 namespace {
 
+// One option kind: the distinct values of `column` in `table` that pass `present`.
+struct OptionKind {
+  std::string_view tag, table, column, present;
+  int cap;
+};
+
+constexpr OptionKind kOptionKinds[] = {
+    {"county", "leads", "county", "county IS NOT NULL", 100},
+    {"case_type", "leads", "case_type", "case_type IS NOT NULL", 20},
+    {"case_status", "leads", "case_status", "case_status IS NOT NULL", 20},
+    {"grade", "lead_charges", "grade", "grade IS NOT NULL", 30},
+    {"court", "leads", "court_office", "court_office IS NOT NULL AND court_office != ''", 200},
+};
+
+// Each kind's distinct values are found by skipping through the column's index, one lookup
+// of the next greater value per value, instead of a scan of every row; each branch stops
+// after its cap. Which values make a capped list stays the database's choice (here the
+// smallest ones).
+std::string filter_options_sql() {
+  std::string ctes, branches;
+  for (const auto& k : kOptionKinds) {
+    ctes += fmt::format(
+        "{0}{1}_values(v) AS (SELECT MIN({2}) FROM {3} WHERE {4}\n"
+        "  UNION ALL SELECT (SELECT MIN({2}) FROM {3} WHERE {4} AND {2} > {1}_values.v) FROM {1}_values "
+        "WHERE {1}_values.v IS NOT NULL)",
+        ctes.empty() ? "WITH RECURSIVE " : ",\n", k.tag, k.column, k.table, k.present);
+    branches += fmt::format("{0}SELECT '{1}' as type, v as value FROM (SELECT v FROM {1}_values WHERE v IS NOT NULL "
+                            "LIMIT {2}) AS {1}_options",
+                            branches.empty() ? "" : "\nUNION ALL\n", k.tag, k.cap);
+  }
+  return ctes + "\n" + branches;
+}
+
 }  // namespace
 
-// Each branch is tagged in its first column; its LIMIT caps its own DISTINCT. PostgreSQL 15
-// wants every derived table named.
-const std::string_view kFilterOptionsSql =
-    "SELECT 'county' as type, county as value FROM (SELECT DISTINCT county FROM leads WHERE county IS NOT NULL "
-    "LIMIT 100) AS counties\n"
-    "UNION ALL\n"
-    "SELECT 'case_type' as type, case_type as value FROM (SELECT DISTINCT case_type FROM leads WHERE case_type IS "
-    "NOT NULL LIMIT 20) AS case_types\n"
-    "UNION ALL\n"
-    "SELECT 'case_status' as type, case_status as value FROM (SELECT DISTINCT case_status FROM leads WHERE "
-    "case_status IS NOT NULL LIMIT 20) AS case_statuses\n"
-    "UNION ALL\n"
-    "SELECT 'grade' as type, grade as value FROM (SELECT DISTINCT grade FROM lead_charges WHERE grade IS NOT NULL "
-    "LIMIT 30) AS grades\n"
-    "UNION ALL\n"
-    "SELECT 'court' as type, court_office as value FROM (SELECT DISTINCT court_office FROM leads WHERE court_office "
-    "IS NOT NULL AND court_office != '' LIMIT 200) AS courts";
+const std::string kFilterOptionsSql = filter_options_sql();
 
 namespace {
 
@@ -77,46 +96,56 @@ std::expected<FilterOptions, LeadsError> LeadsDatabase::get_filter_options() con
   return options;
 }
 
-std::expected<ContextualFilterOptions, LeadsError> LeadsDatabase::get_contextual_filter_options(
-    const models::LeadFilter& filter) const {
+std::array<Statement, 3> contextual_option_statements(const models::LeadFilter& filter) {
   const WhereClause where = build_contextual_where_clause(filter);
-  const db::Params params = where.bind();
   const std::string matching = "FROM leads l\n" + where.person_joins() + where.text;
-  ContextualFilterOptions options;
-
-  auto statutes = pool_->query(db::convert_placeholders(fmt::format(
-                                   "SELECT DISTINCT s.full_code, s.description\n"
-                                   "FROM statutes s\n"
-                                   "INNER JOIN lead_charges lc ON lc.statute_id = s.id\n"
-                                   "WHERE lc.lead_id IN (\nSELECT l.id {}\n)\n"
-                                   "ORDER BY s.full_code\n"
-                                   "LIMIT 500",
-                                   matching)),
-                               params);
-  if (!statutes) return std::unexpected(query_failure(statutes.error()));
-  for (int i = 0; i < statutes->rows(); ++i) {
-    db::Row row(*statutes, i);
-    StatuteOption option{row.opt_text(0).value_or(""), row.opt_text(1)};
-    if (row.error()) return std::unexpected(query_failure(*row.error()));
-    options.statutes.push_back(std::move(option));
-  }
-
   // `column` is one of two fixed names, never a value.
   auto present_values = [&](std::string_view column) {
-    return texts(*pool_,
-                 db::convert_placeholders(fmt::format("SELECT DISTINCT l.{0}\n{1} AND l.{0} IS NOT NULL AND l.{0} != ''\n"
-                                                      "ORDER BY l.{0}\n"
-                                                      "LIMIT 200",
-                                                      column, matching)),
-                 params);
+    return Statement{db::convert_placeholders(fmt::format("SELECT DISTINCT l.{0}\n{1} AND l.{0} IS NOT NULL AND l.{0} != ''\n"
+                                                          "ORDER BY l.{0}\n"
+                                                          "LIMIT 200",
+                                                          column, matching)),
+                     where.bind()};
   };
-  auto agencies = present_values("arresting_agency");
-  if (!agencies) return std::unexpected(agencies.error());
-  options.arresting_agencies = std::move(*agencies);
-  auto townships = present_values("township");
+  return {Statement{db::convert_placeholders(fmt::format("SELECT DISTINCT s.full_code, s.description\n"
+                                                         "FROM statutes s\n"
+                                                         "INNER JOIN lead_charges lc ON lc.statute_id = s.id\n"
+                                                         "WHERE lc.lead_id IN (\nSELECT l.id {}\n)\n"
+                                                         "ORDER BY s.full_code\n"
+                                                         "LIMIT 500",
+                                                         matching)),
+                    where.bind()},
+          present_values("arresting_agency"), present_values("township")};
+}
+
+std::expected<ContextualFilterOptions, LeadsError> LeadsDatabase::get_contextual_filter_options(
+    const models::LeadFilter& filter) const {
+  const auto statements = contextual_option_statements(filter);
+  auto read_statutes = [&]() -> std::expected<std::vector<StatuteOption>, LeadsError> {
+    auto result = pool_->query(statements[0].sql, statements[0].params);
+    if (!result) return std::unexpected(query_failure(result.error()));
+    std::vector<StatuteOption> statutes;
+    for (int i = 0; i < result->rows(); ++i) {
+      db::Row row(*result, i);
+      StatuteOption option{row.opt_text(0).value_or(""), row.opt_text(1)};
+      if (row.error()) return std::unexpected(query_failure(*row.error()));
+      statutes.push_back(std::move(option));
+    }
+    return statutes;
+  };
+  auto present_values = [&](const Statement& s) { return texts(*pool_, s.sql, s.params); };
+
+  // The three reads at once, each on a pooled connection of its own; the answer (or the
+  // first failure, in the order statutes, agencies, townships) once all have ended.
+  auto statutes = std::async(std::launch::async, read_statutes);
+  auto agencies = std::async(std::launch::async, present_values, std::cref(statements[1]));
+  auto townships = present_values(statements[2]);
+  auto statute_options = statutes.get();
+  auto agency_options = agencies.get();
+  if (!statute_options) return std::unexpected(statute_options.error());
+  if (!agency_options) return std::unexpected(agency_options.error());
   if (!townships) return std::unexpected(townships.error());
-  options.townships = std::move(*townships);
-  return options;
+  return ContextualFilterOptions{std::move(*statute_options), std::move(*agency_options), std::move(*townships)};
 }
 
 }  // namespace leads

@@ -1,9 +1,10 @@
-// One page of leads: the count, then the page's ids, then the full rows of those ids only,
-// so that a deep page costs no more full rows than the first.
+// One page of leads: the count (kept for an unchanged filter), then the page's ids, then the
+// full rows of those ids only, so that a deep page costs no more full rows than the first.
 #include "leads/lead_page.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "db/placeholders.hpp"
@@ -14,22 +15,54 @@
 #include "leads/where_clause.hpp"
 
 namespace leads {
+namespace {
 
-LeadPageStatements lead_page_statements(const models::LeadFilter& filter, std::int32_t limit, std::int32_t offset,
-                                        const std::optional<std::string>& sort_by,
+// The latest dated event of each lead once (of two on that date, the one with the higher id
+// is kept out), walked in event-date order from an index on the event date.
+constexpr std::string_view kLatestEventOfLead =
+    " AND ce.event_date IS NOT NULL AND NOT EXISTS (SELECT 1 FROM calendar_events later "
+    "WHERE later.lead_id = ce.lead_id AND later.event_date > ce.event_date)";
+constexpr std::string_view kNoDatedEvent =
+    " AND NOT EXISTS (SELECT 1 FROM calendar_events ce WHERE ce.lead_id = l.id AND ce.event_date IS NOT NULL)";
+
+std::vector<OrderedIds> next_hearing_runs(const WhereClause& where, std::string_view direction) {
+  const std::string joins = where.person_joins();
+  OrderedIds undated{db::convert_placeholders("SELECT l.id FROM leads l\n" + joins + where.text + std::string(kNoDatedEvent)),
+                     fmt::format("l.id {}", direction), where.bind()};
+  OrderedIds dated{db::convert_placeholders("SELECT l.id FROM calendar_events ce JOIN leads l ON l.id = ce.lead_id\n" +
+                                            joins + where.text + std::string(kLatestEventOfLead) +
+                                            " GROUP BY ce.event_date, l.id"),
+                   fmt::format("ce.event_date {0}, l.id {0}", direction), where.bind()};
+  // NULL sorts first in descending order and last in ascending order.
+  if (direction == "DESC") return {std::move(undated), std::move(dated)};
+  return {std::move(dated), std::move(undated)};
+}
+
+}  // namespace
+
+Statement OrderedIds::page(std::int32_t limit, std::int32_t offset) const {
+  Statement s{fmt::format("{} ORDER BY {} LIMIT ${} OFFSET ${}", select, order, params.size() + 1, params.size() + 2),
+              params};
+  s.params.emplace_back(limit);
+  s.params.emplace_back(offset);
+  return s;
+}
+
+Statement OrderedIds::count() const { return {"SELECT COUNT(*) FROM (" + select + ") AS run", params}; }
+
+LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const std::optional<std::string>& sort_by,
                                         const std::optional<std::string>& sort_order) {
   const WhereClause where = build_where_clause(filter);
   const std::string from = "FROM leads l\n" + where.person_joins() + where.text;
   const std::string_view direction = sort_direction(sort_order);
-  const std::size_t n = where.params.size();
-  LeadPageStatements statements{
-      {db::convert_placeholders("SELECT COUNT(*) " + from), where.bind()},
-      {db::convert_placeholders(fmt::format("SELECT l.id {} ORDER BY {} {}, l.id {} LIMIT ${} OFFSET ${}", from,
-                                            sort_expression(sort_by), direction, direction, n + 1, n + 2)),
-       where.bind()},
-  };
-  statements.ids.params.emplace_back(limit);
-  statements.ids.params.emplace_back(offset);
+  LeadPageStatements statements{{db::convert_placeholders("SELECT COUNT(*) " + from), where.bind()}, {}};
+  if (sort_expression(sort_by) == kLatestEventDate) {
+    statements.runs = next_hearing_runs(where, direction);
+  } else {
+    statements.runs.push_back({db::convert_placeholders("SELECT l.id " + from),
+                               fmt::format("{} {}, l.id {}", sort_expression(sort_by), direction, direction),
+                               where.bind()});
+  }
   return statements;
 }
 
@@ -38,37 +71,77 @@ Statement leads_by_ids_statement(const std::vector<std::int64_t>& ids) {
           {db::Param::untyped(id_array_text(ids))}};
 }
 
+Statement docket_numbers_statement(const std::vector<std::int64_t>& ids) {
+  return {"SELECT l.id, l.docket_number FROM leads l WHERE l.id = ANY(CAST($1 AS BIGINT[]))",
+          {db::Param::untyped(id_array_text(ids))}};
+}
+
+std::expected<std::int64_t, LeadsError> LeadsDatabase::kept_count(const Statement& count) const {
+  if (auto kept = counts_->find(count.sql, count.params)) return *kept;
+  auto counted = pool_->query(count.sql, count.params);
+  if (!counted) return std::unexpected(query_failure(counted.error()));
+  db::Row row(*counted, 0);
+  std::int64_t total = row.i64(0);
+  if (row.error()) return std::unexpected(query_failure(*row.error()));
+  counts_->keep(count.sql, count.params, total);
+  return total;
+}
+
+std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::page_ids(const LeadPageStatements& statements,
+                                                                             std::int32_t limit, std::int32_t offset,
+                                                                             std::vector<Statement>* ran) const {
+  std::vector<std::int64_t> ids;
+  std::int32_t skip = offset;
+  for (std::size_t r = 0; r < statements.runs.size(); ++r) {
+    const OrderedIds& run = statements.runs[r];
+    const std::int32_t wanted = limit - static_cast<std::int32_t>(ids.size());
+    const Statement page = run.page(wanted, skip);
+    if (ran) ran->push_back(page);
+    auto rows = pool_->query(page.sql, page.params);
+    if (!rows) return std::unexpected(query_failure(rows.error()));
+    for (int i = 0; i < rows->rows(); ++i) {
+      db::Row row(*rows, i);
+      std::int32_t id = row.i32(0);
+      if (row.error()) return std::unexpected(query_failure(*row.error()));
+      ids.push_back(id);
+    }
+    const auto found = static_cast<std::int32_t>(rows->rows());
+    if (found == wanted || r + 1 == statements.runs.size()) break;
+    // The page goes on into the next run: how many leads this run holds decides where.
+    std::int64_t run_size = skip + found;
+    if (found == 0) {
+      if (ran) ran->push_back(run.count());
+      auto counted = kept_count(run.count());
+      if (!counted) return std::unexpected(counted.error());
+      run_size = *counted;
+    }
+    skip = static_cast<std::int32_t>(std::max<std::int64_t>(0, skip - run_size));
+  }
+  return ids;
+}
+
 std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
     const models::LeadFilter& filter, std::optional<std::int32_t> limit, std::optional<std::int32_t> offset,
     const std::optional<std::string>& sort_by, const std::optional<std::string>& sort_order) const {
   models::LeadListResult page;
   page.limit = limit.value_or(kDefaultPageSize);
   page.offset = offset.value_or(0);
-  const LeadPageStatements statements = lead_page_statements(filter, page.limit, page.offset, sort_by, sort_order);
+  const LeadPageStatements statements = lead_page_statements(filter, sort_by, sort_order);
 
-  auto counted = pool_->query(statements.count.sql, statements.count.params);
-  if (!counted) return std::unexpected(query_failure(counted.error()));
-  db::Row count_row(*counted, 0);
-  page.total = count_row.i64(0);
-  if (count_row.error()) return std::unexpected(query_failure(*count_row.error()));
+  auto total = kept_count(statements.count);
+  if (!total) return std::unexpected(total.error());
+  page.total = *total;
 
-  auto id_rows = pool_->query(statements.ids.sql, statements.ids.params);
-  if (!id_rows) return std::unexpected(query_failure(id_rows.error()));
-  std::vector<std::int64_t> ids;
+  auto ids = page_ids(statements, page.limit, page.offset);
+  if (!ids) return std::unexpected(ids.error());
+  if (ids->empty()) return page;
   std::unordered_map<std::int64_t, std::size_t> position;
-  for (int i = 0; i < id_rows->rows(); ++i) {
-    db::Row row(*id_rows, i);
-    std::int32_t id = row.i32(0);
-    if (row.error()) return std::unexpected(query_failure(*row.error()));
-    position.emplace(id, ids.size());
-    ids.push_back(id);
-  }
-  if (ids.empty()) return page;
+  for (std::size_t i = 0; i < ids->size(); ++i) position.emplace((*ids)[i], i);
 
-  auto found = get_leads_by_ids(ids);
+  auto found = get_leads_by_ids(*ids);
   if (!found) return std::unexpected(found.error());
   // Back into the page's order; a lead gone between the two reads is left out.
-  std::vector<std::optional<models::Lead>> ordered(ids.size());
+  std::vector<std::optional<models::Lead>> ordered(ids->size());
   for (auto& lead : *found) ordered[position.at(lead.id)] = std::move(lead);
   for (auto& lead : ordered)
     if (lead) page.leads.push_back(std::move(*lead));

@@ -18,19 +18,36 @@ struct Statement {
   db::Params params;
 };
 
+// The ids of a run of leads in one order: `select` (with $1 .. $n for `params`) gives them,
+// `order` orders them.
+struct OrderedIds {
+  std::string select;
+  std::string order;
+  db::Params params;
+
+  // `limit` ids from `offset` on, bound as $n+1 and $n+2.
+  Statement page(std::int32_t limit, std::int32_t offset) const;
+  // One row: how many ids there are.
+  Statement count() const;
+};
+
 struct LeadPageStatements {
   Statement count;  // one row: the number of complete leads that match
-  Statement ids;    // the page's lead ids in page order
+  // The matching leads in page order, one run after the other: one run for most sort keys;
+  // for the next hearing the leads without a dated hearing (NULL, first when descending)
+  // and those with one (ordered from the hearing events) as two runs.
+  std::vector<OrderedIds> runs;
 };
 
 // Ordered by sort_expression and sort_direction (lead_sort.hpp), then by the lead id in the
 // same direction, so that pages neither overlap nor skip a lead.
-LeadPageStatements lead_page_statements(const models::LeadFilter& filter, std::int32_t limit, std::int32_t offset,
-                                        const std::optional<std::string>& sort_by,
+LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const std::optional<std::string>& sort_by,
                                         const std::optional<std::string>& sort_order);
 
 // The leads of `ids`, whatever their phase, each once, in the database's order; the ids are
 // 64-bit, so one beyond the column's range matches nothing. `ids` must not be empty.
 Statement leads_by_ids_statement(const std::vector<std::int64_t>& ids);
+// The same with the id and docket number alone.
+Statement docket_numbers_statement(const std::vector<std::int64_t>& ids);
 
 }  // namespace leads

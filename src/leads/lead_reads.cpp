@@ -51,6 +51,24 @@ std::expected<std::vector<models::Lead>, LeadsError> LeadsDatabase::get_leads_by
   return std::move(*leads);
 }
 
+std::expected<std::vector<std::pair<std::int64_t, std::string>>, LeadsError> LeadsDatabase::get_docket_numbers(
+    const std::vector<std::int64_t>& ids) const {
+  std::vector<std::pair<std::int64_t, std::string>> dockets;
+  if (ids.empty()) return dockets;
+  const Statement statement = docket_numbers_statement(ids);
+  auto result = pool_->query(statement.sql, statement.params);
+  if (!result) return std::unexpected(query_failure(result.error()));
+  dockets.reserve(result->rows());
+  for (int i = 0; i < result->rows(); ++i) {
+    db::Row row(*result, i);
+    std::int32_t id = row.i32(0);
+    std::string docket = row.opt_text(1).value_or("");
+    if (row.error()) return std::unexpected(query_failure(*row.error()));
+    dockets.emplace_back(id, std::move(docket));
+  }
+  return dockets;
+}
+
 std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::get_lead_ids_filtered(
     const models::LeadFilter& filter) const {
   return read_filtered_ids(*pool_, filter,

@@ -10,10 +10,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/pg_pool.hpp"
 #include "leads/filter_options.hpp"
+#include "leads/kept_counts.hpp"
+#include "leads/lead_page.hpp"
 #include "leads/leads_error.hpp"
 #include "models/lead.hpp"
 #include "models/lead_details.hpp"
@@ -41,6 +44,11 @@ class LeadsDatabase {
   // list; none for an empty list.
   std::expected<std::vector<models::Lead>, LeadsError> get_leads_by_ids(const std::vector<std::int64_t>& ids) const;
 
+  // The id and docket number (empty when NULL) of each lead of `ids` that exists, whatever
+  // its phase, each once, in the database's order: get_leads_by_ids narrowed to two columns.
+  std::expected<std::vector<std::pair<std::int64_t, std::string>>, LeadsError> get_docket_numbers(
+      const std::vector<std::int64_t>& ids) const;
+
   // The ids of at most kMaxFilteredIds complete leads that match `filter`, newest filing
   // date first (leads without one before all others), a higher id first on equal dates.
   std::expected<std::vector<std::int64_t>, LeadsError> get_lead_ids_filtered(const models::LeadFilter& filter) const;
@@ -49,7 +57,8 @@ class LeadsDatabase {
   static constexpr std::int32_t kDefaultPageSize = 50;
 
   // One page of the complete leads that match `filter`, unscrubbed, with the count of all of
-  // them (counted first). The order comes from sort_expression and sort_direction (lead_sort.hpp), with the
+  // them (counted first, or kept from a count of the same statement in the last 30 s: a
+  // changed filter or excluded-id list is counted afresh). The order comes from sort_expression and sort_direction (lead_sort.hpp), with the
   // lead id last in the same direction so that pages do not overlap. `limit` (default
   // kDefaultPageSize) and `offset` (default 0) go to the database unchanged: a negative one
   // is the database's error.
@@ -58,6 +67,15 @@ class LeadsDatabase {
                                                               std::optional<std::int32_t> offset,
                                                               const std::optional<std::string>& sort_by,
                                                               const std::optional<std::string>& sort_order) const;
+
+  // The ids of the page of `limit` ids from `offset` on, through the runs of `statements` in
+  // order; `ran`, when given, receives every statement run, in order.
+  std::expected<std::vector<std::int64_t>, LeadsError> page_ids(const LeadPageStatements& statements,
+                                                                std::int32_t limit, std::int32_t offset,
+                                                                std::vector<Statement>* ran = nullptr) const;
+
+  // Forgets every kept count: the next page of any filter counts again.
+  void forget_kept_counts() const { counts_->clear(); }
 
   // A lead's charges by sequence number (unnumbered ones last), hearings and docket entries
   // newest first (undated ones first). An unknown lead id gives an empty list.
@@ -89,9 +107,14 @@ class LeadsDatabase {
       const models::LeadFilter& filter) const;
 
  private:
-  explicit LeadsDatabase(std::shared_ptr<db::PgPool> pool) : pool_(std::move(pool)) {}
+  explicit LeadsDatabase(std::shared_ptr<db::PgPool> pool)
+      : pool_(std::move(pool)), counts_(std::make_shared<KeptCounts>()) {}
+
+  // The count of `count`, kept or counted now (and then kept).
+  std::expected<std::int64_t, LeadsError> kept_count(const Statement& count) const;
 
   std::shared_ptr<db::PgPool> pool_;
+  std::shared_ptr<KeptCounts> counts_;
 };
 
 }  // namespace leads

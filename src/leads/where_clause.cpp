@@ -69,6 +69,17 @@ constexpr std::string_view kDefendantName =
 constexpr std::string_view kPlaintiffName =
     "(p.given_name ILIKE ? OR p.surname ILIKE ? OR (p.given_name || ' ' || p.surname) ILIKE ?)";
 
+// The latest dated event of a lead lies within the bounds. Started from the events in the
+// range (an index on the event date) instead of a latest-event subquery per lead: the latest
+// date is at least `from` when any event is, and at most `to` when the lead has a dated
+// event at most `to` and none later. With `from` given, its event is that dated one.
+void add_next_hearing_bounds(Conditions& c, const std::optional<std::string>& from,
+                             const std::optional<std::string>& to) {
+  c.add_value("l.id IN (SELECT ce.lead_id FROM calendar_events ce WHERE ce.event_date >= ?)", from);
+  if (!from) c.add_value("l.id IN (SELECT ce.lead_id FROM calendar_events ce WHERE ce.event_date <= ?)", to);
+  c.add_value("NOT EXISTS (SELECT 1 FROM calendar_events ce WHERE ce.lead_id = l.id AND ce.event_date > ?)", to);
+}
+
 std::optional<std::string> amount(const std::optional<double>& cents) {
   if (!cents) return std::nullopt;
   return decimal_text(*cents);
@@ -98,8 +109,7 @@ WhereClause build_where_clause(const models::LeadFilter& f) {
   c.add_list("l.case_status IN (", f.case_statuses);
   c.add_value("l.filing_date >= ?", f.filing_date_from);
   c.add_value("l.filing_date <= ?", f.filing_date_to);
-  c.add_value(std::string(kLatestEventDate) + " >= ?", f.next_hearing_from);
-  c.add_value(std::string(kLatestEventDate) + " <= ?", f.next_hearing_to);
+  add_next_hearing_bounds(c, f.next_hearing_from, f.next_hearing_to);
   if (f.defendant_name) c.add_pattern3(std::string(kDefendantName), *f.defendant_name);
   if (f.plaintiff_name) c.add_pattern3(std::string(kPlaintiffName), *f.plaintiff_name);
   if (!f.plaintiff_names.empty()) {
@@ -126,8 +136,10 @@ WhereClause build_where_clause(const models::LeadFilter& f) {
   c.add_list("l.court_office IN (", f.courts);
   if (f.search_text)
     c.add_pattern3("(l.docket_number ILIKE ? OR l.case_caption ILIKE ? OR l.primary_charge ILIKE ?)", *f.search_text);
-  // One array parameter however many ids: a statement carries at most 65535 parameters.
-  c.add_ids("l.id <> ALL(CAST(? AS INTEGER[]))", f.exclude_lead_ids);
+  // One array parameter however many ids: a statement carries at most 65535 parameters. The
+  // excluded ids as a subquery become one hashed set, probed once per lead; an array written
+  // into the condition would be examined element by element while the statement is planned.
+  c.add_ids("l.id NOT IN (SELECT unnest(CAST(? AS INTEGER[])))", f.exclude_lead_ids);
   c.add_ids("l.id = ANY(CAST(? AS INTEGER[]))", f.include_lead_ids);
   WhereClause clause = std::move(c).finish();
   clause.uses_defendant = f.defendant_name || f.has_enriched_address.value_or(false);

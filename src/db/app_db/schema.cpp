@@ -126,6 +126,9 @@ CREATE INDEX IF NOT EXISTS idx_users_email ON users(email);
 CREATE INDEX IF NOT EXISTS idx_claimed_leads_tenant ON claimed_leads(tenant_id);
 CREATE INDEX IF NOT EXISTS idx_claimed_leads_lead ON claimed_leads(lead_id);
 CREATE INDEX IF NOT EXISTS idx_claimed_leads_date ON claimed_leads(claimed_at);
+-- A tenant's pages, newest claim first, and its claim-date bounds
+CREATE INDEX IF NOT EXISTS idx_claimed_leads_tenant_date ON claimed_leads(tenant_id, claimed_at);
+CREATE INDEX IF NOT EXISTS idx_claimed_leads_tenant_day ON claimed_leads(tenant_id, (LEFT(claimed_at, 10)));
 CREATE INDEX IF NOT EXISTS idx_saved_searches_tenant ON saved_searches(tenant_id);
 CREATE INDEX IF NOT EXISTS idx_saved_searches_user ON saved_searches(user_id);
 
@@ -360,8 +363,10 @@ CREATE TABLE IF NOT EXISTS schema_migrations (
 }  // namespace
 
 // Run by the statement runner: a `;` only ends a statement, comments stand on their own lines.
+// The tenant "global" is written by the migration script, once the plans its plan_id
+// refers to are seeded.
 const std::string& schema_script() {
-  static const std::string script = join({kCoreTables, kGlobalTenant, kLeadAndSettingsTables, kExportRules,
+  static const std::string script = join({kCoreTables, kLeadAndSettingsTables, kExportRules,
                                             kFeatureTables, kQueryCache, kGenderTables, kAppliedMigrations});
   return script;
 }

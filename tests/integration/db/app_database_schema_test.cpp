@@ -60,6 +60,8 @@ const std::map<std::string, std::pair<std::string, std::string>> kIndexes = {
     {"idx_claimed_leads_tenant", {"claimed_leads", "tenant_id"}},
     {"idx_claimed_leads_lead", {"claimed_leads", "lead_id"}},
     {"idx_claimed_leads_date", {"claimed_leads", "claimed_at"}},
+    {"idx_claimed_leads_tenant_date", {"claimed_leads", "tenant_id, claimed_at"}},
+    {"idx_claimed_leads_tenant_day", {"claimed_leads", "tenant_id, \"left\"(claimed_at, 10)"}},
     {"idx_saved_searches_tenant", {"saved_searches", "tenant_id"}},
     {"idx_saved_searches_user", {"saved_searches", "user_id"}},
     {"idx_webhooks_tenant", {"webhooks", "tenant_id"}},
@@ -124,11 +126,9 @@ TEST(AppDatabaseSchema, AFreshDatabaseGetsEveryTableAndIndexAndTheFivePlans) {
     expected_indexes[name] = "CREATE INDEX " + name + " ON public." + on.first + " USING btree (" + on.second + ")";
   EXPECT_EQ(indexes(databases.app), expected_indexes);
   EXPECT_EQ(plan_rows(databases.app), kStandardPlans);
-  // The tenant "global" cannot be written before the plans exist: the one notice of a fresh
-  // start; the migration writes it.
-  EXPECT_EQ(count(run.err, "notice: "), 1u) << run.err;
-  EXPECT_EQ(count(run.err, "Schema init notice: "), 1u) << run.err;
-  EXPECT_NE(run.err.find("tenants_plan_id_fkey"), std::string::npos) << run.err;
+  // The tenant "global" is written once the plans it refers to exist: a fresh start has
+  // nothing to report.
+  EXPECT_EQ(run.err.find("notice"), std::string::npos) << run.err;
   EXPECT_EQ(databases.app.scalar("SELECT name || '|' || plan_id FROM tenants"), "Global System Tenant|free");
 }
 

@@ -181,6 +181,53 @@ TEST_F(LeadBrowsing, OnlyTheFixedSortTableOrdersAPage) {
   EXPECT_EQ(walked, (Ids{108, 107, 103, 102, 101, 104, 105}));
 }
 
+TEST_F(LeadBrowsing, PagesByNextHearingRunOnFromTheLeadsWithAHearingIntoThoseWithout) {
+  sign_in();
+  // Only 104 and 101 have a dated hearing; the others come last in ascending order and first
+  // in descending order, by id.
+  const Ids ascending = {104, 101, 102, 103, 105, 107, 108};
+  const Ids descending = {108, 107, 105, 103, 102, 101, 104};
+  for (const auto& [order, all] : {std::pair{"asc", ascending}, std::pair{"desc", descending}}) {
+    for (int size : {1, 2, 3, 4}) {
+      Ids walked;
+      for (int offset = 0; offset < 9; offset += size) {
+        Json p = page({{"sortBy", "next_hearing_date"}, {"sortOrder", order}, {"limit", size}, {"offset", offset}});
+        EXPECT_EQ(p.at("total"), 7);
+        Ids part = ids_of(p);
+        walked.insert(walked.end(), part.begin(), part.end());
+      }
+      EXPECT_EQ(walked, all) << order << " by " << size;
+    }
+    // A page that starts past the first run's end, without a page of it before.
+    Json late = page({{"sortBy", "next_hearing_date"}, {"sortOrder", order}, {"limit", 2}, {"offset", 6}});
+    EXPECT_EQ(ids_of(late), (Ids{all[6]})) << order;
+  }
+  EXPECT_EQ(err("get_leads", {{"filter", Json::object()}, {"sortBy", "next_hearing_date"}, {"limit", -1}}),
+            "LIMIT must not be negative");
+}
+
+TEST_F(LeadBrowsing, AKeptCountStillSeesANewExclusionAndAChangedFilter) {
+  sign_in();
+  EXPECT_EQ(page(Json::object()).at("total"), 7);
+  // A lead leaves the complete ones behind the program's back: the same filter keeps its
+  // count for a while (its pages are read afresh) ...
+  databases.leads.exec("UPDATE leads SET phase1_status = 'pending' WHERE id = 103");
+  Json flipped = page({{"limit", 2}, {"offset", 0}});
+  EXPECT_EQ(flipped.at("total"), 7);
+  EXPECT_EQ(ids_of(flipped), (Ids{102, 101}));
+  // ... while a claimed lead hidden from the list, as the explorer sends it after a claim, is
+  // a new filter, counted afresh, as is any other change of the filter.
+  Json claimed = page({{"filter", {{"exclude_lead_ids", {102}}}}});
+  EXPECT_EQ(claimed.at("total"), 5);
+  EXPECT_EQ(ids_of(claimed), (Ids{101, 108, 104, 105, 107}));
+  Json more_claimed = page({{"filter", {{"exclude_lead_ids", {102, 101}}}}, {"limit", 1}, {"offset", 1}});
+  EXPECT_EQ(more_claimed.at("total"), 4);
+  EXPECT_EQ(ids_of(more_claimed), (Ids{104}));
+  Json civil = page({{"filter", {{"case_types", {"Civil"}}}}});
+  EXPECT_EQ(civil.at("total"), 2);
+  EXPECT_EQ(ids_of(civil), (Ids{108, 104}));
+}
+
 TEST_F(LeadBrowsing, ValuesOfAFilterAreDataNeverSql) {
   sign_in();
   const Json tricks[] = {

@@ -260,12 +260,14 @@ TEST_F(LeadReads, AnIdListIsOneArrayValueWhenPlanned) {
   models::LeadFilter filter;
   filter.exclude_lead_ids = {102, 103};
   auto where = leads::build_where_clause(filter);
-  auto plan = leads_->pool().query(db::convert_placeholders("EXPLAIN SELECT l.id FROM leads l " + where.text),
+  auto plan = leads_->pool().query(db::convert_placeholders("EXPLAIN VERBOSE SELECT l.id FROM leads l " + where.text),
                                    where.bind());
   ASSERT_TRUE(plan) << plan.error().message;
   std::string text;
   for (int i = 0; i < plan->rows(); ++i) text += std::string(plan->raw(i, 0)) + "\n";
-  EXPECT_NE(text.find("<> ALL ('{102,103}'::integer[])"), std::string::npos) << text;
+  // One array constant, made one hashed set that each lead is looked up in.
+  EXPECT_NE(text.find("unnest('{102,103}'::integer[])"), std::string::npos) << text;
+  EXPECT_NE(text.find("NOT (hashed SubPlan 1)"), std::string::npos) << text;
 }
 
 TEST(LeadRowTypes, AColumnOfAnotherTypeFailsTheReadNamingIt) {

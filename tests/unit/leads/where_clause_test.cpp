@@ -14,7 +14,11 @@ constexpr const char* kDefendant =
     "(d.given_name ILIKE ? OR d.surname ILIKE ? OR (d.given_name || ' ' || d.surname) ILIKE ?)";
 constexpr const char* kPlaintiff =
     "(p.given_name ILIKE ? OR p.surname ILIKE ? OR (p.given_name || ' ' || p.surname) ILIKE ?)";
-constexpr const char* kLatest = "(SELECT MAX(ce.event_date) FROM calendar_events ce WHERE ce.lead_id = l.id)";
+constexpr const char* kHearingFrom =
+    "l.id IN (SELECT ce.lead_id FROM calendar_events ce WHERE ce.event_date >= ?)";
+constexpr const char* kHearingTo =
+    "NOT EXISTS (SELECT 1 FROM calendar_events ce WHERE ce.lead_id = l.id AND ce.event_date > ?)";
+constexpr const char* kExclude = "l.id NOT IN (SELECT unnest(CAST(? AS INTEGER[])))";
 constexpr const char* kFelony =
     "EXISTS (SELECT 1 FROM lead_charges lc1 JOIN statutes s1 ON lc1.statute_id = s1.id "
     "WHERE lc1.lead_id = l.id AND s1.is_felony = true)";
@@ -44,7 +48,12 @@ TEST(BuildWhereClause, EachFieldAddsItsConditionAndParameters) {
        after_complete("l.filing_date <= ?"), {""}},
       {"next hearing bounds compare the latest dated event",
        with([](LeadFilter& f) { f.next_hearing_from = "2024-01-01"; f.next_hearing_to = "2024-12-31"; }),
-       after_complete(std::string(kLatest) + " >= ? AND " + kLatest + " <= ?"), {"2024-01-01", "2024-12-31"}},
+       after_complete(std::string(kHearingFrom) + " AND " + kHearingTo), {"2024-01-01", "2024-12-31"}},
+      {"a next hearing bound above alone also needs a dated event",
+       with([](LeadFilter& f) { f.next_hearing_to = "2024-12-31"; }),
+       after_complete("l.id IN (SELECT ce.lead_id FROM calendar_events ce WHERE ce.event_date <= ?) AND " +
+                      std::string(kHearingTo)),
+       {"2024-12-31", "2024-12-31"}},
       {"an empty name matches any name", with([](LeadFilter& f) { f.defendant_name = ""; }),
        after_complete(kDefendant), {"%%", "%%", "%%"}},
       {"patterns are not escaped", with([](LeadFilter& f) { f.plaintiff_name = "50%_off"; }),
@@ -66,14 +75,14 @@ TEST(BuildWhereClause, EachFieldAddsItsConditionAndParameters) {
        after_complete("l.claim_amount >= CAST(? AS DOUBLE PRECISION)"), {"1000000000000000000000"}},
       {"id lists are one array each, exclusions first",
        with([](LeadFilter& f) { f.include_lead_ids = {3, 1, 3}; f.exclude_lead_ids = {8}; }),
-       after_complete("l.id <> ALL(CAST(? AS INTEGER[])) AND l.id = ANY(CAST(? AS INTEGER[]))"),
+       after_complete(std::string(kExclude) + " AND l.id = ANY(CAST(? AS INTEGER[]))"),
        {"{8}", "{3,1,3}"}},
       {"ids beyond 32 bits name no lead and leave the lists",
        with([](LeadFilter& f) {
          f.include_lead_ids = {2147483647, 2147483648, -2147483648, -2147483649};
          f.exclude_lead_ids = {5000000000};
        }),
-       after_complete("l.id <> ALL(CAST(? AS INTEGER[])) AND l.id = ANY(CAST(? AS INTEGER[]))"),
+       after_complete(std::string(kExclude) + " AND l.id = ANY(CAST(? AS INTEGER[]))"),
        {"{}", "{2147483647,-2147483648}"}},
       {"a quote is only a value", with([](LeadFilter& f) { f.courts = {"x') OR ('1' = '1"}; }),
        after_complete("l.court_office IN (?)"), {"x') OR ('1' = '1"}},
@@ -113,7 +122,7 @@ TEST(BuildWhereClause, EveryFieldSetGivesTheConditionsInTheirFixedOrder) {
   EXPECT_EQ(clause.text,
             after_complete(std::string("l.county IN (?) AND l.case_type IN (?) AND l.case_status IN (?) AND "
                                        "l.filing_date >= ? AND l.filing_date <= ? AND ") +
-                           kLatest + " >= ? AND " + kLatest + " <= ? AND " + kDefendant + " AND " + kPlaintiff +
+                           kHearingFrom + " AND " + kHearingTo + " AND " + kDefendant + " AND " + kPlaintiff +
                            " AND (" + kPlaintiff + ") AND d.street IS NOT NULL AND d.street != '' AND " + kFelony +
                            " AND EXISTS (SELECT 1 FROM lead_charges lc2 WHERE lc2.lead_id = l.id AND lc2.grade IN (?))"
                            " AND EXISTS (SELECT 1 FROM lead_charges lc3 JOIN statutes s ON lc3.statute_id = s.id "
@@ -122,7 +131,7 @@ TEST(BuildWhereClause, EveryFieldSetGivesTheConditionsInTheirFixedOrder) {
                            " AND l.claim_amount <= CAST(? AS DOUBLE PRECISION)"
                            " AND l.arresting_agency IN (?) AND l.township IN (?) AND l.court_office IN (?)"
                            " AND (l.docket_number ILIKE ? OR l.case_caption ILIKE ? OR l.primary_charge ILIKE ?)"
-                           " AND l.id <> ALL(CAST(? AS INTEGER[])) AND l.id = ANY(CAST(? AS INTEGER[]))"));
+                           " AND " + kExclude + " AND l.id = ANY(CAST(? AS INTEGER[]))"));
   EXPECT_EQ(clause.params,
             (Params{"county", "type", "status", "filed-from", "filed-to", "hearing-from", "hearing-to", "%def%",
                     "%def%", "%def%", "%pla%", "%pla%", "%pla%", "%pla2%", "%pla2%", "%pla2%", "grade", "statute",
