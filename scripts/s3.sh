@@ -30,9 +30,11 @@ start)
   bash "$root/scripts/test-ca.sh" server "$dir" "$ca" "DNS:s3.localhost,DNS:*.s3.localhost"
   secret="$(openssl rand -hex 20)"
   : >"$dir/requests.log"
+  # s3rver's continuation tokens are DES-encrypted, which OpenSSL 3 keeps in its legacy provider.
   ZZ_S3_TLS_KEY="$dir/server.key" ZZ_S3_TLS_CERT="$dir/server.crt" ZZ_S3_DATA_DIR="$dir/data" \
     ZZ_S3_BUCKET="$bucket" ZZ_S3_ACCESS_ID="$access_id" ZZ_S3_SECRET_KEY="$secret" ZZ_S3_REGION="$region" \
     ZZ_S3_REQUEST_LOG="$dir/requests.log" ZZ_S3_READY_FILE="$dir/port" \
+    NODE_OPTIONS="--openssl-legacy-provider" \
     node_peer_start s3 "$dir" "$root/tests/peers/s3.js"
   (
     umask 077
