@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the program against a local demo set-up
 # (a throw-away PostgreSQL cluster with generated demo court records and a local sign-in
-# provider with a demo account, removed again when the program ends).
+# provider with a demo account, a local object store, removed again when the program ends).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${ZZ_BUILD_DIR:-$root/build}"
@@ -9,14 +9,17 @@ bash "$root/scripts/setup.sh"
 
 demo="$(mktemp -d -t zz-demo.XXXXXX)"
 chmod 755 "$demo"
-trap 'bash "$root/scripts/chat.sh" stop "$demo/chat"; bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
-echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log, chat/chat.log; removed at the end)"
+trap 'bash "$root/scripts/chat.sh" stop "$demo/chat"; bash "$root/scripts/s3.sh" stop "$demo/s3"; bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
+echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log, s3/s3.log, chat/chat.log; removed at the end)"
 bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"
 bash "$root/scripts/idp.sh" start "$demo/idp"
 # shellcheck disable=SC1091
 . "$demo/idp/env.sh"
+bash "$root/scripts/s3.sh" start "$demo/s3" "$demo/idp"
+# shellcheck disable=SC1091
+. "$demo/s3/env.sh"
 bash "$root/scripts/chat.sh" start "$demo/chat"
 # shellcheck disable=SC1091
 . "$demo/chat/env.sh"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the local services the tests use, runs every
-# test and stops the services again. Exits non-zero when anything fails.
+# Installs what is missing, builds, starts the local services the tests use (PostgreSQL,
+# the identity provider, the object store), runs every test and stops the services again.
+# Exits non-zero when anything fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${ZZ_BUILD_DIR:-$root/build}"
@@ -11,6 +12,7 @@ services="$(mktemp -d -t zz-test-services.XXXXXX)"
 chmod 755 "$services"  # the cluster runs as the postgres user when we are root
 cleanup() {
   bash "$root/scripts/chat.sh" stop "$services/chat" || true
+  bash "$root/scripts/s3.sh" stop "$services/s3" || true
   bash "$root/scripts/idp.sh" stop "$services/idp" || true
   bash "$root/scripts/pg-cluster.sh" stop "$services/pg" || true
   rm -rf "$services"
@@ -23,6 +25,10 @@ bash "$root/scripts/pg-cluster.sh" start "$services/pg"
 bash "$root/scripts/idp.sh" start "$services/idp"
 # shellcheck disable=SC1091
 . "$services/idp/env.sh"
+# The object store's certificate comes from the provider's authority: one ZZ_HTTP_CA_FILE.
+bash "$root/scripts/s3.sh" start "$services/s3" "$services/idp"
+# shellcheck disable=SC1091
+. "$services/s3/env.sh"
 bash "$root/scripts/chat.sh" start "$services/chat"
 # shellcheck disable=SC1091
 . "$services/chat/env.sh"

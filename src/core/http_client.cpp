@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -47,6 +48,18 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   return size * count;
 }
 
+struct UploadSource {
+  std::string_view rest;
+};
+
+std::size_t on_upload(char* buffer, std::size_t size, std::size_t count, void* user) {
+  auto& source = *static_cast<UploadSource*>(user);
+  const std::size_t n = std::min(size * count, source.rest.size());
+  std::copy_n(source.rest.data(), n, buffer);
+  source.rest.remove_prefix(n);
+  return n;
+}
+
 long millis(std::chrono::milliseconds d) { return static_cast<long>(d.count()); }
 
 }  // namespace
@@ -88,15 +101,31 @@ HttpResult HttpClient::send(const HttpRequest& request) const {
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, millis(*timeout));
   if (options_.connect_timeout) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, millis(*options_.connect_timeout));
   if (!options_.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options_.ca_file.c_str());
+  curl_slist* connect_to = nullptr;
+  for (const auto& entry : options_.connect_to) connect_to = curl_slist_append(connect_to, entry.c_str());
+  std::unique_ptr<curl_slist, ListDeleter> connect_to_list(connect_to);
+  if (connect_to) curl_easy_setopt(h, CURLOPT_CONNECT_TO, connect_to);
+  if (request.path_as_is) curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+  if (request.aws_sigv4) {
+    curl_easy_setopt(h, CURLOPT_AWS_SIGV4, request.aws_sigv4->scope.c_str());
+    curl_easy_setopt(h, CURLOPT_USERNAME, request.aws_sigv4->access_key_id.c_str());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, request.aws_sigv4->secret_access_key.c_str());
+  }
 
+  UploadSource upload{request.body ? std::string_view(*request.body) : std::string_view()};
   if (request.method == "HEAD") {
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
   } else if (request.method == "POST") {
     curl_easy_setopt(h, CURLOPT_POST, 1L);
+  } else if (request.method == "PUT") {
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, on_upload);
+    curl_easy_setopt(h, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.rest.size()));
   } else if (request.method != "GET") {
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
-  if (request.body || request.method == "POST") {
+  if (request.method != "PUT" && (request.body || request.method == "POST")) {
     // libcurl reads the body from the request itself, which outlives the transfer.
     const char* data = request.body ? request.body->data() : "";
     const std::size_t size = request.body ? request.body->size() : 0;
@@ -107,7 +136,9 @@ HttpResult HttpClient::send(const HttpRequest& request) const {
   curl_slist* list = nullptr;
   for (const auto& header : request.headers)
     list = curl_slist_append(list, (header.name + ": " + header.value).c_str());
-  list = curl_slist_append(list, "Expect:");  // no 100-continue round trip for large bodies
+  // No 100-continue round trip for large bodies. libcurl would sign the removal entry as an
+  // empty header, so signed requests keep the round trip.
+  if (!request.aws_sigv4) list = curl_slist_append(list, "Expect:");
   std::unique_ptr<curl_slist, ListDeleter> header_list(list);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, list);
 

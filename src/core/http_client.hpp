@@ -21,13 +21,26 @@ struct HttpHeader {
   std::string value;
 };
 
+// Signing of a request with AWS Signature Version 4 by libcurl. The payload hash is the
+// request's "x-amz-content-sha256" header, which the caller sets; every header of the
+// request is signed, so a request signed this way carries no header-removal entries.
+struct AwsSigning {
+  std::string scope;  // "aws:amz:REGION:SERVICE"
+  std::string access_key_id;
+  std::string secret_access_key;
+};
+
 struct HttpRequest {
   std::string method = "GET";
   std::string url;
   std::vector<HttpHeader> headers;
   std::optional<std::string> body;  // sent byte for byte; name its type in `headers`
+  // A PUT body is uploaded as it is, with no default Content-Type.
   // Whole request (connection, sending, the complete answer); overrides the client's.
   std::optional<std::chrono::milliseconds> timeout;
+  std::optional<AwsSigning> aws_sigv4;
+  // Send the URL's path exactly as written: no "." or ".." segment is squashed.
+  bool path_as_is = false;
 };
 
 struct HttpResponse {
@@ -56,6 +69,9 @@ struct HttpClientOptions {
   // PEM file of certificate authorities trusted besides the system's. Empty: the file
   // named by ZZ_HTTP_CA_FILE, if set (tests and the local demo set-up use it).
   std::string ca_file;
+  // "HOST:PORT:CONNECT-HOST:CONNECT-PORT" entries: connect elsewhere while the request keeps
+  // its URL's host (libcurl's CURLOPT_CONNECT_TO).
+  std::vector<std::string> connect_to;
 };
 
 class HttpClient {
