@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "ai/statements.hpp"
+
 namespace ai {
 namespace {
 
@@ -15,8 +17,6 @@ constexpr std::string_view kFailed =
 constexpr std::string_view kColumns =
     "SELECT id, prompt, result, tokens_used, letter_type, status, error_message, created_at FROM ai_generation_history ";
 
-AiError database(const db::AppDbError& e) { return AiError::database(e.detail()); }
-
 GenerationHistoryItem read_item(db::Row& r) {
   return {.id = r.i32(0),
           .prompt = r.opt_text(1).value_or(""),
@@ -26,12 +26,6 @@ GenerationHistoryItem read_item(db::Row& r) {
           .status = r.opt_text(5).value_or("unknown"),
           .error_message = r.opt_text(6),
           .created_at = r.opt_text(7).value_or("")};
-}
-
-std::expected<void, AiError> run(const db::AppDatabase& db, std::string_view sql, const db::Params& params) {
-  auto done = db.query(sql, params);
-  if (!done) return std::unexpected(database(done.error()));
-  return {};
 }
 
 }  // namespace
@@ -51,19 +45,19 @@ std::expected<std::int32_t, AiError> record_generation(const db::AppDatabase& db
                                                        std::string_view user_id, std::string_view prompt,
                                                        std::string_view letter_type) {
   auto id = db.query_one(kInsert, {tenant_id, user_id, prompt, letter_type}, [](db::Row& r) { return r.i32(0); });
-  if (!id) return std::unexpected(database(id.error()));
+  if (!id) return std::unexpected(database_error(id.error()));
   if (!*id) return std::unexpected(AiError::database("no id was returned"));
   return **id;
 }
 
 std::expected<void, AiError> update_generation_result(const db::AppDatabase& db, std::int32_t id,
                                                       std::string_view result, std::uint32_t tokens_used) {
-  return run(db, kCompleted, {result, static_cast<std::int64_t>(tokens_used), id});
+  return run_statement(db, kCompleted, {result, static_cast<std::int64_t>(tokens_used), id});
 }
 
 std::expected<void, AiError> mark_generation_failed(const db::AppDatabase& db, std::int32_t id,
                                                     std::string_view error_message) {
-  return run(db, kFailed, {error_message, id});
+  return run_statement(db, kFailed, {error_message, id});
 }
 
 std::expected<std::vector<GenerationHistoryItem>, AiError> get_history(const db::AppDatabase& db,
@@ -72,7 +66,7 @@ std::expected<std::vector<GenerationHistoryItem>, AiError> get_history(const db:
   auto rows = db::AppDatabase::all_rows(
       db.query(std::string(kColumns) + "WHERE tenant_id = $1 ORDER BY created_at DESC LIMIT $2", {tenant_id, limit}),
       read_item);
-  if (!rows) return std::unexpected(database(rows.error()));
+  if (!rows) return std::unexpected(database_error(rows.error()));
   return std::move(*rows);
 }
 
@@ -83,7 +77,7 @@ std::expected<std::optional<GenerationHistoryItem>, AiError> get_generation(cons
     return std::nullopt;
   auto row = db.query_one(std::string(kColumns) + "WHERE id = $1 AND tenant_id = $2",
                           {static_cast<std::int32_t>(id), tenant_id}, read_item);
-  if (!row) return std::unexpected(database(row.error()));
+  if (!row) return std::unexpected(database_error(row.error()));
   return std::move(*row);
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "ai/statements.hpp"
 #include "core/utc_time.hpp"
 
 namespace ai {
@@ -34,8 +35,6 @@ constexpr std::string_view kCharge =
     "AND (generations_limit IS NULL OR COALESCE(generations_used, 0) < generations_limit) "
     "RETURNING generations_used, generations_limit";
 
-AiError database(const db::AppDbError& e) { return AiError::database(e.detail()); }
-
 std::string date_in(days count) { return core::utc_date(std::chrono::system_clock::now() + count); }
 
 std::optional<std::int32_t> remaining_of(std::int32_t used, std::optional<std::int32_t> limit) {
@@ -43,19 +42,13 @@ std::optional<std::int32_t> remaining_of(std::int32_t used, std::optional<std::i
   return std::max(*limit - used, 0);
 }
 
-std::expected<void, AiError> run(const db::AppDatabase& db, std::string_view sql, const db::Params& params) {
-  auto done = db.query(sql, params);
-  if (!done) return std::unexpected(database(done.error()));
-  return {};
-}
-
 std::expected<void, AiError> reset_quota_if_needed(const db::AppDatabase& db, std::string_view tenant_id) {
   const std::string today = date_in(days(0));
   auto due = db.query_one(kDue, {tenant_id, today}, [](db::Row& r) { return r.opt_i32(1); });
-  if (!due) return std::unexpected(database(due.error()));
+  if (!due) return std::unexpected(database_error(due.error()));
   if (!*due) return {};
   const std::int32_t period = (**due).value_or(kPeriodDays);
-  return run(db, kReset, {tenant_id, today, date_in(days(period))});
+  return run_statement(db, kReset, {tenant_id, today, date_in(days(period))});
 }
 
 }  // namespace
@@ -75,7 +68,7 @@ std::expected<std::optional<std::int32_t>, AiError> get_plan_ai_limit(const db::
     std::optional<std::int32_t> limit;
   };
   auto row = db.query_one(kPlanLimit, {tenant_id}, [](db::Row& r) { return Row{r.opt_text(1), r.opt_i32(2)}; });
-  if (!row) return std::unexpected(database(row.error()));
+  if (!row) return std::unexpected(database_error(row.error()));
   if (!*row || !(*row)->plan) return std::optional<std::int32_t>(1);
   return (*row)->limit;
 }
@@ -83,11 +76,11 @@ std::expected<std::optional<std::int32_t>, AiError> get_plan_ai_limit(const db::
 std::expected<QuotaStatus, AiError> get_quota(const db::AppDatabase& db, std::string_view tenant_id) {
   auto limit = get_plan_ai_limit(db, tenant_id);
   if (!limit) return std::unexpected(limit.error());
-  if (auto done = run(db, kInit, {tenant_id, *limit, date_in(days(kPeriodDays))}); !done)
+  if (auto done = run_statement(db, kInit, {tenant_id, *limit, date_in(days(kPeriodDays))}); !done)
     return std::unexpected(done.error());
   limit = get_plan_ai_limit(db, tenant_id);
   if (!limit) return std::unexpected(limit.error());
-  if (auto done = run(db, kSync, {tenant_id, *limit}); !done) return std::unexpected(done.error());
+  if (auto done = run_statement(db, kSync, {tenant_id, *limit}); !done) return std::unexpected(done.error());
   if (auto done = reset_quota_if_needed(db, tenant_id); !done) return std::unexpected(done.error());
 
   auto row = db.query_one(kStatus, {tenant_id}, [](db::Row& r) {
@@ -95,7 +88,7 @@ std::expected<QuotaStatus, AiError> get_quota(const db::AppDatabase& db, std::st
     const std::optional<std::int32_t> lim = r.opt_i32(1);
     return QuotaStatus{used, lim, remaining_of(used, lim), !lim || *lim - used > 0, r.opt_text(2)};
   });
-  if (!row) return std::unexpected(database(row.error()));
+  if (!row) return std::unexpected(database_error(row.error()));
   if (!*row) return QuotaStatus{0, 1, 1, true, std::nullopt};
   return **row;
 }
@@ -113,7 +106,7 @@ std::expected<std::optional<std::int32_t>, AiError> consume_quota(const db::AppD
     const std::int32_t used = r.i32(0);
     return remaining_of(used, r.opt_i32(1));
   });
-  if (!charged) return std::unexpected(database(charged.error()));
+  if (!charged) return std::unexpected(database_error(charged.error()));
   if (!*charged) {
     auto now = get_quota(db, tenant_id);
     if (!now) return std::unexpected(now.error());

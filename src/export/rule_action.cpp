@@ -13,12 +13,8 @@ using models::MathOperation;
 using models::NumberFormat;
 using models::RoundDirection;
 
-constexpr double kEpsilon = 2.220446049250313e-16;
-
 double source_number(const models::CalculationAction& c, const FieldMap& fields) {
-  std::string text;
-  for (char ch : get_field_value(fields, c.source_field).value_or("0"))
-    if (ch != '$' && ch != ',') text += ch;
+  const std::string text = without_money_signs(get_field_value(fields, c.source_field).value_or("0"));
   return parse_number(core::trim_white_space(text)).value_or(0.0);
 }
 

@@ -16,8 +16,6 @@ namespace {
 
 using models::RuleOperator;
 
-constexpr double kEpsilon = 2.220446049250313e-16;
-
 std::string ascii_folded(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -45,13 +43,6 @@ bool starts_with(std::string_view f, std::string_view v, bool case_sensitive) {
 bool ends_with(std::string_view f, std::string_view v, bool case_sensitive) {
   if (case_sensitive) return f.ends_with(v);
   return core::to_lower_full(f).ends_with(core::to_lower_full(v));
-}
-
-std::string without_money_signs(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != '$' && c != ',') out += c;
-  return out;
 }
 
 // -1, 0 or 1 as f compares to v: numerically when both read as numbers once "$" and ","

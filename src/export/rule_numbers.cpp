@@ -46,6 +46,13 @@ std::optional<std::string> special_text(double value) {
 
 }  // namespace
 
+std::string without_money_signs(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != '$' && c != ',') out += c;
+  return out;
+}
+
 std::optional<double> parse_number(std::string_view text) {
   std::string_view body = text;
   bool negative = false;

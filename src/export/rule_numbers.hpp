@@ -9,6 +9,12 @@
 
 namespace exports {
 
+// The tolerance of numeric comparisons and of divisors that count as zero (2^-52).
+inline constexpr double kEpsilon = 2.220446049250313e-16;
+
+// `text` without any "$" or "," (currency signs and thousands separators).
+std::string without_money_signs(std::string_view text);
+
 // The nearest double of a text that is wholly an optional sign and either decimal digits
 // (at most one point, an optional exponent) or inf, infinity or nan in any case. Nothing
 // else, no white space, separators or currency signs.
