@@ -216,6 +216,15 @@ class Driver {
     return gdk_x11_window_get_xid(gtk_widget_get_window(window));
   }
 
+  // Runs `again` on the main loop after 50 ms.
+  static void later(std::function<void()> again) {
+    g_timeout_add(50, [](gpointer data) -> gboolean {
+      std::unique_ptr<std::function<void()>> call(static_cast<std::function<void()>*>(data));
+      (*call)();
+      return G_SOURCE_REMOVE;
+    }, new std::function<void()>(std::move(again)));
+  }
+
   // Finds the dialog among the toplevels, waiting for it to appear (`tries` times 50 ms).
   static GtkWidget* find_dialog(bool file) {
     GtkWidget* found = nullptr;
@@ -233,11 +242,7 @@ class Driver {
     GtkWidget* dialog = find_dialog(file);
     if (!dialog) {
       if (tries == 0) return answer_err(id, "no dialog is open");
-      g_timeout_add(50, [](gpointer data) -> gboolean {
-        std::unique_ptr<std::function<void()>> again(static_cast<std::function<void()>*>(data));
-        (*again)();
-        return G_SOURCE_REMOVE;
-      }, new std::function<void()>([this, id, file, args, tries] { answer_dialog(id, file, args, tries - 1); }));
+      later([this, id, file, args, tries] { answer_dialog(id, file, args, tries - 1); });
       return;
     }
     if (!file) {
@@ -261,12 +266,28 @@ class Driver {
         gtk_file_chooser_set_filename(chooser, path.c_str());
     }
     Json title = Json(gtk_window_get_title(GTK_WINDOW(dialog)));
-    // The chooser fills its folder asynchronously; answer once it has.
-    g_timeout_add(300, [](gpointer data) -> gboolean {
-      gtk_dialog_response(GTK_DIALOG(data), GTK_RESPONSE_ACCEPT);
-      return G_SOURCE_REMOVE;
-    }, dialog);
+    // The chooser loads its folder asynchronously and reports nothing until it has; a slow
+    // machine can take well over a fixed delay, so accept only once it shows the pick.
+    accept_when_chosen(dialog, gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE ? folder : path, 100);
     answer_ok(id, title);
+  }
+
+  // Accepts the file dialog once it reports `expected` (`tries` times 50 ms, then regardless).
+  static void accept_when_chosen(GtkWidget* dialog, const std::string& expected, int tries) {
+    auto* chooser = GTK_FILE_CHOOSER(dialog);
+    bool saving = gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE;
+    gchar* shown = saving ? gtk_file_chooser_get_current_folder(chooser) : gtk_file_chooser_get_filename(chooser);
+    bool ready = shown && expected == shown;
+    g_free(shown);
+    if (ready || tries == 0) {
+      gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+      return;
+    }
+    g_object_ref(dialog);
+    later([dialog, expected, tries] {
+      accept_when_chosen(dialog, expected, tries - 1);
+      g_object_unref(dialog);
+    });
   }
 
   void eval(const Json& id, const std::string& label, const std::string& script) {
