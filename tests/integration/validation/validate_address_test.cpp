@@ -169,7 +169,7 @@ TEST_F(ValidateAddress, NamesEachFailedExchange) {
       {{{"status", 404}, {"body", "no such route"}}, "Validation API error (404 Not Found): no such route", ""},
       {{{"body", R"({"status":"deliverable","dpv_footnotes":"AA"})"}}, "Failed to parse validation response: ",
        R"( - {"status":"deliverable","dpv_footnotes":"AA"})"},
-      {{{"body", {{"body", {}}}}}, "Failed to parse validation response: ", R"( - {"body":{}})"},
+      {{{"body", {{"body", Json::object()}}}}, "Failed to parse validation response: ", R"( - {"body":{}})"},
       // The text is read before the status is looked at.
       {{{"status", 404}, {"cut", true}, {"body", std::string(2000, 'z')}}, "Failed to read validation response: ", ""},
   };

@@ -36,7 +36,7 @@ TEST(ServiceRequests, TakesNameStateAndZipOfTheLead) {
   lead.defendant_docket_zip = "19601";
   request = enrichment::enrichment_request_for(lead, "x");
   ASSERT_TRUE(request);
-  EXPECT_EQ(request->name, "Ann   Garcia");
+  EXPECT_EQ(request->name, "Ann  Garcia");  // only the ends are trimmed
   EXPECT_EQ(request->state, "");
   EXPECT_EQ(request->zip, "19601");
   EXPECT_EQ(request->provider, "x");

@@ -48,8 +48,6 @@ TEST(ServiceReply, RefusesRepliesThatDoNotReadStrictly) {
       R"({"body":{}})",                              // the inner status is required
       R"({"body":{"status":null}})",
       R"({"body":"{\"status\":\"success\"}"})",      // a body written as text
-      R"({"status":"success","zip":17101})",
-      R"({"body":{"status":"success","zip":17101}})",
       R"({"status":"success","status":"error"})",
       R"({"body":{"status":"success","status":"error"}})",
       R"({"statusCode":"200","status":"success"})",
@@ -68,6 +66,11 @@ TEST(ServiceReply, RefusesRepliesThatDoNotReadStrictly) {
     EXPECT_FALSE(read_enrichment_reply(text)) << text;
     EXPECT_FALSE(read_validation_reply(text)) << text;
   }
+  // A ZIP code written as a number, at either level.
+  for (const char* text : {R"({"status":"success","zip":17101})", R"({"body":{"status":"success","zip":17101}})"})
+    EXPECT_FALSE(read_enrichment_reply(text)) << text;
+  for (const char* text : {R"({"status":"ok","validated_zip":17101})", R"({"body":{"status":"ok","validated_zip4":1234}})"})
+    EXPECT_FALSE(read_validation_reply(text)) << text;
   // The validation-only members have their own types.
   for (const char* text : {R"({"status":"deliverable","dpv_footnotes":"AA"})", R"({"status":"deliverable","cached":"no"})",
                            R"({"body":{"status":"deliverable","dpv_footnotes":[1]}})"})
