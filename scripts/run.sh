@@ -9,8 +9,8 @@ bash "$root/scripts/setup.sh"
 
 demo="$(mktemp -d -t zz-demo.XXXXXX)"
 chmod 755 "$demo"
-trap 'bash "$root/scripts/chat.sh" stop "$demo/chat"; bash "$root/scripts/s3.sh" stop "$demo/s3"; bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
-echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log, s3/s3.log, chat/chat.log; removed at the end)"
+trap 'bash "$root/scripts/enrichment.sh" stop "$demo/enrichment"; bash "$root/scripts/chat.sh" stop "$demo/chat"; bash "$root/scripts/s3.sh" stop "$demo/s3"; bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
+echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log, s3/s3.log, chat/chat.log, enrichment/enrichment.log; removed at the end)"
 bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"
@@ -25,6 +25,13 @@ bash "$root/scripts/chat.sh" start "$demo/chat"
 . "$demo/chat/env.sh"
 # AI letters are written by the local chat peer; its key is no secret.
 export AI_API_URL="${AI_API_URL:-$ZZ_CHAT_URL/demo/v1/chat/completions}" AI_API_KEY="${AI_API_KEY:-local-demo-key}"
+bash "$root/scripts/enrichment.sh" start "$demo/enrichment"
+# shellcheck disable=SC1091
+. "$demo/enrichment/env.sh"
+# Contact details and validations are made up by the local enrichment peer; its key is no secret.
+export ENRICHMENT_API_URL="${ENRICHMENT_API_URL:-$ZZ_ENRICHMENT_URL/demo/enrichment/whitepages-lookup-v2}" \
+  VALIDATION_API_URL="${VALIDATION_API_URL:-$ZZ_ENRICHMENT_URL/demo/address/validate-v2}" \
+  ENRICHMENT_API_KEY="${ENRICHMENT_API_KEY:-local-demo-key}"
 
 echo "[run] generating ${ZZ_DEMO_LEADS:-20000} demo court records"
 PGOPTIONS="-c client_min_messages=error" bash "$root/scripts/generate-court-records.sh" "$LEADS_DATABASE_URL" "${ZZ_DEMO_LEADS:-20000}" --with-schema

@@ -16,6 +16,8 @@
 #include "claims/claim_command.hpp"
 #include "leads/commands.hpp"
 #include "dev/commands.hpp"
+#include "enrichment/commands.hpp"
+#include "validation/commands.hpp"
 #include "org/answer_commands.hpp"
 #include "org/invitation_commands.hpp"
 #include "org/organization_commands.hpp"
@@ -116,12 +118,12 @@ std::vector<Command> build_table() {
       {"export_claimed_leads_csv", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_leads_csv", Kind::Async, {arg::i64_list("leadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
       {"get_dashboard_stats", Kind::Async, {}, claims::get_dashboard_stats_command},
-      {"validate_addresses_bulk", Kind::Async, {arg::text_list("claimedLeadIds")}, unavailable},
-      {"validate_address", Kind::Async, {arg::text("claimedLeadId")}, unavailable},
+      {"validate_addresses_bulk", Kind::Async, {arg::text_list("claimedLeadIds")}, validation::validate_addresses_bulk_command},
+      {"validate_address", Kind::Async, {arg::text("claimedLeadId")}, validation::validate_address_command},
       {"validate_addresses_parallel", Kind::Async, {arg::text_list("claimedLeadIds")}, unavailable},
       {"enrich_leads_parallel", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text("provider")}, unavailable},
-      {"enrich_leads_bulk", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text("provider")}, unavailable},
-      {"enrich_lead", Kind::Async, {arg::text("claimedLeadId"), arg::opt_text("provider")}, unavailable},
+      {"enrich_leads_bulk", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text("provider")}, enrichment::enrich_leads_bulk_command},
+      {"enrich_lead", Kind::Async, {arg::text("claimedLeadId"), arg::opt_text("provider")}, enrichment::enrich_lead_command},
       {"set_claimed_lead_hired", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, claims::set_outreach_flag_command(claims::OutreachFlag::Hired)},
       {"set_claimed_lead_responded", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, claims::set_outreach_flag_command(claims::OutreachFlag::Responded)},
       {"set_claimed_lead_texted", Kind::Async, {arg::text("claimedLeadId"), arg::boolean("value")}, claims::set_outreach_flag_command(claims::OutreachFlag::Texted)},

@@ -145,7 +145,9 @@ HttpResult HttpClient::send(const HttpRequest& request) const {
   CURLcode code = curl_easy_perform(h);
   if (code != CURLE_OK) {
     std::string text = error_text[0] ? error_text : curl_easy_strerror(code);
-    return std::unexpected(HttpError{std::move(text), code == CURLE_OPERATION_TIMEDOUT});
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    return std::unexpected(HttpError{std::move(text), code == CURLE_OPERATION_TIMEDOUT, status});
   }
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &received.status);
   return received;

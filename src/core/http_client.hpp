@@ -57,6 +57,7 @@ struct HttpResponse {
 struct HttpError {
   std::string text;      // libcurl's description; holds no credentials
   bool timeout = false;  // the time-out ran out
+  long status = 0;       // the answer's status when its headers had arrived (the body had not)
 };
 
 using HttpResult = std::expected<HttpResponse, HttpError>;

@@ -7,12 +7,9 @@
 // Without a queued answer it writes a short letter template, as a model would.
 import http from 'node:http';
 import fs from 'node:fs';
+import { Scopes, readBody } from './scopes.js';
 
-const scopes = new Map();
-const scope = (name) => {
-  if (!scopes.has(name)) scopes.set(name, { replies: [], requests: [], gated: [] });
-  return scopes.get(name);
-};
+const scopes = new Scopes(() => ({ gated: [] }));
 
 const letter = [
   'Dear {{first_name}} {{last_name}},',
@@ -36,33 +33,11 @@ function defaultReply() {
   };
 }
 
-function readBody(req) {
-  return new Promise((resolve) => {
-    const chunks = [];
-    req.on('data', (c) => chunks.push(c));
-    req.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
-  });
-}
-
 const server = http.createServer(async (req, res) => {
   const body = await readBody(req);
   const parts = req.url.split('?')[0].split('/').filter(Boolean);
-  if (parts[0] === 'control' && parts.length === 3) {
-    const s = scope(parts[1]);
-    if (parts[2] === 'replies' && req.method === 'POST') {
-      s.replies.push(...JSON.parse(body || '[]'));
-      res.writeHead(204).end();
-      return;
-    }
-    if (parts[2] === 'requests' && req.method === 'GET') {
-      res.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(s.requests));
-      return;
-    }
-    res.writeHead(404).end();
-    return;
-  }
-  const s = scope(parts[0] ?? '');
-  s.requests.push({ method: req.method, path: req.url, headers: req.headers, body });
+  if (scopes.control(req, res, parts, body)) return;
+  const s = scopes.record(req, parts, body);
   const reply = s.replies.shift() ?? defaultReply();
   const send = () => {
     if (res.destroyed) return;
