@@ -61,6 +61,6 @@ export async function openClaimed(answers: Answers = {}) {
 }
 
 export const table = () => within(screen.getByRole("region", { name: "Claimed leads" }));
-export const bodyRows = () => table().getAllByRole("row").slice(1);
+export const bodyRows = () => table().getAllByRole("row").slice(1) as HTMLTableRowElement[];
 export const rowOf = (n: number) =>
   table().getByRole("checkbox", { name: `Select MJ-05201-CR-${String(n).padStart(7, "0")}-2026` }).closest("tr")!;

@@ -37,7 +37,7 @@ export function DashboardPage() {
   );
 
   return (
-    <div className="space-y-6 p-8">
+    <section aria-label="Dashboard" className="space-y-6 p-8">
       <div>
         <h1 className="text-3xl font-bold tracking-tight">Dashboard</h1>
         <p className="mt-1 text-muted-foreground">Overview of your lead activity</p>
@@ -93,6 +93,6 @@ export function DashboardPage() {
       </div>
 
       <RecentClaims />
-    </div>
+    </section>
   );
 }

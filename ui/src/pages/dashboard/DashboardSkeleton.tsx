@@ -46,7 +46,7 @@ function BarCard() {
 
 export function DashboardSkeleton() {
   return (
-    <div className="space-y-6 p-8" aria-busy="true">
+    <section className="space-y-6 p-8" aria-busy="true">
       {/* Announced while the blocks stand in for the visible heading. */}
       <h1 className="sr-only">Dashboard</h1>
       <div className="space-y-2">
@@ -78,6 +78,6 @@ export function DashboardSkeleton() {
           </div>
         ))}
       </div>
-    </div>
+    </section>
   );
 }
