@@ -7,9 +7,9 @@ import { lazyNamed, type LazyComponent } from "./lazyNamed";
 const placeholders = () => import("../pages/placeholders");
 
 const PAGES: Record<View, LazyComponent<object>> = {
-  dashboard: lazyNamed(placeholders, "DashboardPage"),
+  dashboard: lazyNamed(() => import("../pages/dashboard/DashboardPage"), "DashboardPage"),
   explorer: lazyNamed(() => import("../pages/explorer/LeadExplorerPage"), "LeadExplorerPage"),
-  claimed: lazyNamed(placeholders, "ClaimedLeadsPage"),
+  claimed: lazyNamed(() => import("../pages/claimed/ClaimedLeadsPage"), "ClaimedLeadsPage"),
   storage: lazyNamed(placeholders, "CloudStoragePage"),
   analytics: lazyNamed(placeholders, "AnalyticsPage"),
   "letter-generator": lazyNamed(placeholders, "LetterGeneratorPage"),

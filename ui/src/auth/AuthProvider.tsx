@@ -1,6 +1,7 @@
 // The interface's session: the session check at start and after a background refresh, sign-in
 // through the native sign-in window, sign-out, the session events of the native side and the
-// idle sign-out. Ending a session empties the query cache and the session-bound fields of the
+// idle sign-out. A background refresh takes the new user and tenant in place, without the
+// loading view, so that open dialogs, typed text and running batches survive it. Ending a session empties the query cache and the session-bound fields of the
 // store, so that the next sign-in (possibly of another user) starts without anything of it.
 // Everything runs on the interface's single thread; invocations overlap freely.
 
@@ -48,8 +49,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     useAppStore.getState().resetSessionState();
   }, [queryClient]);
 
-  const checkSession = useCallback(async () => {
-    setIsLoading(true);
+  /** Reads the session; a null answer changes nothing. */
+  const readSession = useCallback(async () => {
     try {
       const session = await authGetSession();
       if (session) {
@@ -58,10 +59,17 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       }
     } catch (reason) {
       console.error("Failed to check session:", reason);
+    }
+  }, []);
+
+  const checkSession = useCallback(async () => {
+    setIsLoading(true);
+    try {
+      await readSession();
     } finally {
       setIsLoading(false);
     }
-  }, []);
+  }, [readSession]);
 
   const login = useCallback(async () => {
     setIsLoading(true);
@@ -103,7 +111,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     keep(
       listen("auth:session-refreshed", () => {
         console.log("[auth] Session refreshed by background task");
-        void checkSession();
+        // The frame stays as it is: only the user and the tenant are taken anew.
+        void readSession();
       }),
     );
     keep(
@@ -117,7 +126,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       stopped = true;
       for (const stop of stops) stop();
     };
-  }, [checkSession, endSession]);
+  }, [readSession, endSession]);
 
   useEffect(() => {
     if (!idle.shouldLogout) return;

@@ -2,8 +2,6 @@
 
 import { PagePlaceholder } from "./PagePlaceholder";
 
-export const DashboardPage = () => <PagePlaceholder title="Dashboard" />;
-export const ClaimedLeadsPage = () => <PagePlaceholder title="Claimed Leads" />;
 export const CloudStoragePage = () => <PagePlaceholder title="Cloud Storage" />;
 export const AnalyticsPage = () => <PagePlaceholder title="Analytics" />;
 export const LetterGeneratorPage = () => <PagePlaceholder title="AI Letters" />;

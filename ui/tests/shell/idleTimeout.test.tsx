@@ -40,7 +40,7 @@ describe("idle sign-out", () => {
     expect(modal()).toHaveTextContent("You'll be signed out in 1 second.");
 
     app.client.setQueryData(["claimed-leads", {}], [{ id: "c-1" }]);
-    expect(app.client.getQueryCache().getAll()).toHaveLength(1);
+    expect(app.client.getQueryCache().getAll().length).toBeGreaterThan(1);
     expect(app.callsOf("auth_logout")).toHaveLength(0);
 
     await settle(SECOND);

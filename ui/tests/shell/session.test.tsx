@@ -201,17 +201,47 @@ describe("end of a session", () => {
 });
 
 describe("background session refresh", () => {
-  it("re-reads the session on auth:session-refreshed and takes the new user", async () => {
-    const app = startApp({ auth_get_session: SESSION });
+  it("takes the refreshed user and tenant in place: no loading view, open dialogs and typed text stay", async () => {
+    const app = startApp({ auth_get_session: SESSION, get_user_tenants: [] });
     await settle();
-    app.answer("auth_get_session", { user: { ...USER, last_name: "Lopez-Reyes" }, tenant: TENANT });
+    fireEvent.click(screen.getByRole("button", { name: "Maria Lopez" }));
+    fireEvent.click(screen.getByRole("menuitem", { name: "Create Organization" }));
+    const field = screen.getByLabelText("Organization Name");
+    fireEvent.change(field, { target: { value: "Bay Area Counsel" } });
+    const tenantsRead = app.callsOf("get_user_tenants").length;
 
+    const refreshed = deferred<typeof SESSION>();
+    app.answer("auth_get_session", () => refreshed.promise);
     app.emit("auth:session-refreshed");
-    expect(screen.getByText("Loading...")).toBeInTheDocument();
+    expect(screen.queryByText("Loading...")).toBeNull();
+    await act(async () =>
+      refreshed.resolve({ user: { ...USER, last_name: "Lopez-Reyes" }, tenant: { ...TENANT, name: "Lopez Reyes LLP" } }),
+    );
     await settle();
+
     expect(app.callsOf("auth_get_session")).toHaveLength(2);
     expect(useAppStore.getState().user?.last_name).toBe("Lopez-Reyes");
-    expect(screen.getByRole("heading", { name: "Dashboard" })).toBeInTheDocument();
+    expect(useAppStore.getState().tenant?.name).toBe("Lopez Reyes LLP");
+    expect(screen.getByRole("button", { name: "Maria Lopez-Reyes" })).toBeInTheDocument();
+    expect(screen.getByRole("dialog", { name: "Create New Organization" })).toBeInTheDocument();
+    expect(screen.getByLabelText("Organization Name")).toBe(field);
+    expect(field).toHaveValue("Bay Area Counsel");
+    // The frame was not built anew.
+    expect(app.callsOf("get_user_tenants")).toHaveLength(tenantsRead);
+  });
+
+  it("keeps the session as it was when the refreshed read answers nothing or fails", async () => {
+    const consoleError = vi.spyOn(console, "error").mockImplementation(() => {});
+    const app = startApp({ auth_get_session: SESSION });
+    await settle();
+    for (const answer of [null, rejectWith("Database error: timeout")]) {
+      app.answer("auth_get_session", answer);
+      app.emit("auth:session-refreshed");
+      await settle();
+      expect(useAppStore.getState().user).toEqual(USER);
+      expect(screen.getByRole("button", { name: "Maria Lopez" })).toBeInTheDocument();
+    }
+    expect(consoleError).toHaveBeenCalledWith("Failed to check session:", expect.objectContaining({ message: "Database error: timeout" }));
   });
 
   it("stops listening when the interface goes away", async () => {

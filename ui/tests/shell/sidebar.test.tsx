@@ -49,13 +49,13 @@ describe("entries", () => {
     // The heading of a page not built yet, or null for a built page, which shows its own content.
     const pages: [string, string, string | null][] = [
       ["Lead Explorer", "explorer", null],
-      ["Claimed Leads", "claimed", "Claimed Leads"],
+      ["Claimed Leads", "claimed", null],
       ["Cloud Storage", "storage", "Cloud Storage"],
       ["Analytics", "analytics", "Analytics"],
       ["AI Letters", "letter-generator", "AI Letters"],
       ["Settings", "settings", "Settings"],
       ["Dev Tools", "dev", "Developer Console"],
-      ["Dashboard", "dashboard", "Dashboard"],
+      ["Dashboard", "dashboard", null],
     ];
     for (const [entry, view, heading] of pages) {
       fireEvent.click(sidebar().getByRole("button", { name: entry }));

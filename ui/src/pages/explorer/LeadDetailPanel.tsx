@@ -89,7 +89,7 @@ function PhoneLine({ phone }: { phone: string }) {
   );
 }
 
-function ContactLinks({ phone, email }: { phone?: string | null; email?: string | null }) {
+export function ContactLinks({ phone, email }: { phone?: string | null; email?: string | null }) {
   return (
     <>
       {phone && <PhoneLine phone={phone} />}

@@ -19,6 +19,7 @@ import {
 import { errorText } from "../../api/bridge";
 import type { Lead, LeadFilter } from "../../api/types";
 import { Button, PRESSED_LOOK } from "../../components/Button";
+import { Switch } from "../../components/Switch";
 import { Tooltip } from "../../components/Tooltip";
 import { cn } from "../../lib/cn";
 import { countOf, formatCount } from "../../lib/format";
@@ -297,24 +298,7 @@ export function LeadExplorerPage() {
 
         <div className="flex items-center gap-3 border-b border-border px-4 py-2 text-sm">
           <span id="hide-claimed-label">Hide claimed leads</span>
-          <button
-            type="button"
-            role="switch"
-            aria-checked={hideClaimed}
-            aria-labelledby="hide-claimed-label"
-            onClick={() => setHideClaimed((on) => !on)}
-            className={cn(
-              "relative inline-flex h-5 w-9 shrink-0 items-center rounded-full",
-              hideClaimed ? "bg-blue-600" : "bg-muted-foreground/30",
-            )}
-          >
-            <span
-              className={cn(
-                "inline-block h-4 w-4 rounded-full bg-white shadow transition-transform",
-                hideClaimed ? "translate-x-4.5" : "translate-x-0.5",
-              )}
-            />
-          </button>
+          <Switch checked={hideClaimed} labelledBy="hide-claimed-label" onClick={() => setHideClaimed((on) => !on)} />
           {hideClaimed && claimedLeadIds.size > 0 && (
             <span className="text-muted-foreground">{countOf(claimedLeadIds.size, "claimed lead")} hidden</span>
           )}

@@ -5,10 +5,12 @@
 // judged by the width the table has, not the window's. Only the columns that the search can
 // order by (county, type, filing date, claim amount) sort.
 
-import { ArrowUpDown, Check, ChevronDown, ChevronUp, Square, SquareCheckBig } from "lucide-react";
+import { Check } from "lucide-react";
 import type { Lead, LeadId } from "../../api/types";
 import { Badge } from "../../components/Badge";
+import { SelectBox } from "../../components/SelectBox";
 import { Skeleton } from "../../components/Skeleton";
+import { SortableColumnHeader } from "../../components/SortableColumnHeader";
 import { cn } from "../../lib/cn";
 import { caseStatusVariant, caseTypeVariant, formatCurrency, formatDate, formatPersonName } from "../../lib/format";
 import type { SortKey, SortState } from "./explorerFilter";
@@ -35,54 +37,6 @@ function Cut({ text, className }: { text: string; className?: string }) {
     <span className={cn("block truncate", className)} title={text}>
       {text}
     </span>
-  );
-}
-
-function SelectBox({ checked, label, onClick }: { checked: boolean; label: string; onClick: () => void }) {
-  const Icon = checked ? SquareCheckBig : Square;
-  return (
-    <button
-      type="button"
-      role="checkbox"
-      aria-checked={checked}
-      aria-label={label}
-      onClick={(event) => {
-        event.stopPropagation();
-        onClick();
-      }}
-      className="flex items-center text-muted-foreground hover:text-foreground"
-    >
-      <Icon className={cn("h-4 w-4", checked && "text-blue-600 dark:text-blue-400")} aria-hidden />
-    </button>
-  );
-}
-
-export function SortableColumnHeader({
-  label,
-  column,
-  sort,
-  onSort,
-  className,
-}: {
-  label: string;
-  column: SortKey;
-  sort: SortState;
-  onSort: (column: SortKey) => void;
-  className?: string;
-}) {
-  const sorting = sort.column === column ? sort.direction : null;
-  const Icon = sorting === "asc" ? ChevronUp : sorting === "desc" ? ChevronDown : ArrowUpDown;
-  return (
-    <th
-      scope="col"
-      className={cn(HEADER, className)}
-      aria-sort={sorting === "asc" ? "ascending" : sorting === "desc" ? "descending" : "none"}
-    >
-      <button type="button" onClick={() => onSort(column)} className="inline-flex items-center gap-1 uppercase hover:text-foreground">
-        {label}
-        <Icon className={cn("h-3.5 w-3.5", !sorting && "opacity-40")} aria-hidden />
-      </button>
-    </th>
   );
 }
 

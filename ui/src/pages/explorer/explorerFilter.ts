@@ -6,6 +6,7 @@
 import type { LeadFilter, LeadId } from "../../api/types";
 import { caseTypeKey } from "../../lib/format";
 import { localDateText } from "../../store/defaultFilter";
+import { nextSort, type ColumnSort, type SortDirection } from "../../components/SortableColumnHeader";
 
 // Written as the court records write them; "Landlord Tenant" is taken as the same type.
 export const CASE_TYPES = ["Criminal", "Traffic", "Non-Traffic", "Civil", "Landlord/Tenant"] as const;
@@ -107,20 +108,11 @@ export function dollarsText(cents: number | null | undefined): string {
 /** The columns that the search can order by: the keys of get_leads' sort table. */
 export type SortKey = "county" | "case_type" | "filing_date" | "claim_amount";
 
-export type SortDirection = "asc" | "desc";
-
-export interface SortState {
-  column: SortKey | null;
-  direction: SortDirection;
-}
+export type SortState = ColumnSort<SortKey>;
 
 export const NO_SORT: SortState = { column: null, direction: "asc" };
 
-/** None, then ascending, then descending, then none again; another column starts ascending. */
-export function nextSort(sort: SortState, column: SortKey): SortState {
-  if (sort.column !== column) return { column, direction: "asc" };
-  return sort.direction === "asc" ? { column, direction: "desc" } : NO_SORT;
-}
+export { nextSort };
 
 /** The sort arguments of get_leads; none for the server's own order (newest filing first). */
 export function sortArguments(sort: SortState): { sortBy?: SortKey; sortOrder?: SortDirection } {
