@@ -32,7 +32,8 @@ void StorageHarness::enable(std::optional<int> max_storage_mb) {
 
 std::pair<std::int64_t, std::int64_t> StorageHarness::usage() {
   const std::string row =
-      databases.app.scalar("SELECT used_bytes || ' ' || file_count FROM storage_usage WHERE tenant_id = $1", {tenant_id});
+      databases.app.scalar(
+      "SELECT COALESCE((SELECT used_bytes || ' ' || file_count FROM storage_usage WHERE tenant_id = $1), '')", {tenant_id});
   if (row.empty()) return {-1, -1};
   const auto blank = row.find(' ');
   return {std::stoll(row.substr(0, blank)), std::stoll(row.substr(blank + 1))};

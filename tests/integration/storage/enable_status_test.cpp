@@ -17,8 +17,9 @@ class StorageEnableStatus : public ::testing::Test {
     h = std::make_unique<StorageHarness>();
   }
   std::string settings_row() {
-    return h->databases.app.scalar("SELECT row_to_json(s)::text FROM tenant_storage_settings s WHERE tenant_id = $1",
-                                   {h->tenant_id});
+    return h->databases.app.scalar(
+        "SELECT COALESCE((SELECT row_to_json(s)::text FROM tenant_storage_settings s WHERE tenant_id = $1), '')",
+        {h->tenant_id});
   }
 
   std::unique_ptr<StorageHarness> h;
