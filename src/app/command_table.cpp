@@ -25,6 +25,9 @@
 #include "export/rule_commands.hpp"
 #include "models/export_rule.hpp"
 #include "saved_searches/commands.hpp"
+#include "storage/commands/file_commands.hpp"
+#include "storage/commands/item_commands.hpp"
+#include "storage/commands/status_commands.hpp"
 #include "webhooks/commands.hpp"
 #include "webhooks/records.hpp"
 
@@ -84,18 +87,18 @@ std::vector<Command> build_table() {
       {"analytics_get_filings_by_type", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
       {"analytics_get_summary", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
       {"get_installation_type", Kind::Sync, {}, installation_type_command},
-      {"storage_export_leads", Kind::Async, {arg::text("filename"), arg::bytes("data"), arg::text("contentType")}, unavailable},
-      {"storage_move", Kind::Async, {arg::text("oldPath"), arg::text("newPath")}, unavailable},
-      {"storage_rename", Kind::Async, {arg::text("oldPath"), arg::text("newName")}, unavailable},
-      {"storage_create_folder", Kind::Async, {arg::text("path")}, unavailable},
-      {"storage_delete", Kind::Async, {arg::text("path")}, unavailable},
-      {"storage_get_download_url", Kind::Async, {arg::text("path"), arg::opt_u64("expiresInSecs")}, unavailable},
-      {"storage_download_file", Kind::Async, {arg::text("path")}, unavailable},
-      {"storage_upload_file", Kind::Async, {arg::text("path"), arg::bytes("data"), arg::text("contentType")}, unavailable},
-      {"storage_list_files", Kind::Async, {arg::text("path")}, unavailable},
-      {"storage_get_quota", Kind::Async, {}, unavailable},
-      {"storage_enable", Kind::Async, {}, unavailable},
-      {"storage_get_status", Kind::Async, {}, unavailable},
+      {"storage_export_leads", Kind::Async, {arg::text("filename"), arg::bytes("data"), arg::text("contentType")}, storage_commands::storage_export_leads},
+      {"storage_move", Kind::Async, {arg::text("oldPath"), arg::text("newPath")}, storage_commands::storage_move},
+      {"storage_rename", Kind::Async, {arg::text("oldPath"), arg::text("newName")}, storage_commands::storage_rename},
+      {"storage_create_folder", Kind::Async, {arg::text("path")}, storage_commands::storage_create_folder},
+      {"storage_delete", Kind::Async, {arg::text("path")}, storage_commands::storage_delete},
+      {"storage_get_download_url", Kind::Async, {arg::text("path"), arg::opt_u64("expiresInSecs")}, storage_commands::storage_get_download_url},
+      {"storage_download_file", Kind::Async, {arg::text("path")}, storage_commands::storage_download_file},
+      {"storage_upload_file", Kind::Async, {arg::text("path"), arg::bytes("data"), arg::text("contentType")}, storage_commands::storage_upload_file},
+      {"storage_list_files", Kind::Async, {arg::text("path")}, storage_commands::storage_list_files},
+      {"storage_get_quota", Kind::Async, {}, storage_commands::storage_get_quota},
+      {"storage_enable", Kind::Async, {}, storage_commands::storage_enable},
+      {"storage_get_status", Kind::Async, {}, storage_commands::storage_get_status},
       {"test_webhook", Kind::Async, {arg::text("webhookId"), arg::text("url"), arg::opt_text("secret")}, webhooks::test_webhook_command},
       {"delete_webhook", Kind::Async, {arg::text("webhookId")}, webhooks::delete_webhook_command},
       {"update_webhook", Kind::Async, {arg::record<webhooks::UpdateWebhookRequest>("request")}, webhooks::update_webhook_command},

@@ -7,7 +7,8 @@ namespace {
 
 constexpr std::string_view kNotAuthenticated = "Not authenticated";
 
-// The user of the current session, read while the session lock is held.
+}  // namespace
+
 std::optional<models::User> signed_in_user(const db::AppDatabase& db) {
   auto session = CURRENT_SESSION.lock();
   if (!session->has_value()) return std::nullopt;
@@ -17,8 +18,6 @@ std::optional<models::User> signed_in_user(const db::AppDatabase& db) {
   if (!user || !*user) return std::nullopt;
   return std::move(**user);
 }
-
-}  // namespace
 
 std::expected<std::pair<models::User, models::Tenant>, std::string> get_current_user_and_tenant(
     const db::AppDatabase& db) {

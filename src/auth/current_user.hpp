@@ -4,6 +4,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,10 @@
 #include "models/user.hpp"
 
 namespace auth {
+
+// The signed-in user, with its role in its current tenant, read while the session lock is
+// held; none for every failure (no session, no user mapping, no user row, a database failure).
+std::optional<models::User> signed_in_user(const db::AppDatabase& db);
 
 // The signed-in user and its current tenant (the user's tenant_id). Every failure is the
 // one text "Not authenticated": no session, no user mapping for the subject, no user row,

@@ -15,7 +15,9 @@
 #include "db/app_db_error.hpp"
 #include "db/pg_pool.hpp"
 #include "db/usage.hpp"
+#include "models/storage_usage.hpp"
 #include "models/tenant.hpp"
+#include "models/tenant_storage_settings.hpp"
 #include "models/user.hpp"
 
 namespace db {
@@ -92,6 +94,35 @@ class AppDatabase {
   // type without a plan column answers 0, 0, 0, not allowed; an unknown tenant is NotFound.
   std::expected<QuotaCheckResult, AppDbError> check_quota(std::string_view tenant_id, std::string_view event_type,
                                                           bool monthly) const;
+
+  // Cloud storage (app_db/storage.cpp): the settings row and the usage counters of a tenant.
+
+  std::expected<std::optional<models::TenantStorageSettings>, AppDbError> get_storage_settings(
+      std::string_view tenant_id) const;
+  // Inserts the row, or on a conflict of tenant_id updates all but its id and created_at;
+  // both times are one fresh current time.
+  std::expected<void, AppDbError> upsert_storage_settings(const models::TenantStorageSettings& settings) const;
+  // Writes the built-in provider's row (enabled, prefix "tenants/<id>", every other
+  // provider's column NULL) and gives the record written.
+  std::expected<models::TenantStorageSettings, AppDbError> enable_zizivido_storage(std::string_view tenant_id) const;
+  std::expected<std::optional<models::StorageUsage>, AppDbError> get_storage_usage(std::string_view tenant_id) const;
+  // The counters, created at zero on first use (a concurrent first use is no error).
+  std::expected<models::StorageUsage, AppDbError> get_or_create_storage_usage(std::string_view tenant_id) const;
+  // Adds the deltas in one statement (each counter held at 0 or more) and gives the row after.
+  std::expected<models::StorageUsage, AppDbError> update_storage_usage(std::string_view tenant_id,
+                                                                       std::int64_t bytes_delta,
+                                                                       std::int64_t files_delta) const;
+  // The same, but a change that adds bytes or a file applies only when the used bytes are
+  // below `max_bytes` and stay at or below it afterwards (no limit: always); none when it
+  // did not fit. Check and change are one step against concurrent callers.
+  std::expected<std::optional<models::StorageUsage>, AppDbError> add_storage_usage_within(
+      std::string_view tenant_id, std::int64_t bytes_delta, std::int64_t files_delta,
+      std::optional<std::int64_t> max_bytes) const;
+  // The counters against the plan's max_storage_mb (creating the zero row); an unknown
+  // tenant is NotFound.
+  std::expected<models::StorageQuota, AppDbError> get_storage_quota(std::string_view tenant_id) const;
+  // The plan's limit in bytes: none when max_storage_mb is empty, 0 when the tenant has no plan.
+  static std::optional<std::int64_t> storage_limit_bytes(const models::Tenant& tenant);
 
   // One statement on a pooled connection.
   std::expected<PgResult, AppDbError> query(std::string_view sql, const Params& params = {}) const;

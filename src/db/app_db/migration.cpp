@@ -55,9 +55,10 @@ const std::string_view kDropQueryCache = R"SQL(
 DROP TABLE IF EXISTS query_cache;
 )SQL";
 
-// Stored bytes outgrew 32 bits (plans allow more than 2 GiB); a no-op once the column is BIGINT.
+// The storage counters outgrew 32 bits (plans allow more than 2 GiB); a no-op once both are BIGINT.
 const std::string_view kWideStoredBytes = R"SQL(
 ALTER TABLE storage_usage ALTER COLUMN used_bytes TYPE BIGINT;
+ALTER TABLE storage_usage ALTER COLUMN file_count TYPE BIGINT;
 )SQL";
 
 // Gives the standard plans their own presort and AI limits where a plan has none yet or

@@ -291,7 +291,7 @@ CREATE TABLE IF NOT EXISTS storage_usage (
     tenant_id TEXT PRIMARY KEY REFERENCES tenants(id),
     id TEXT,
     used_bytes BIGINT,
-    file_count INTEGER,
+    file_count BIGINT,
     last_calculated_at TEXT,
     created_at TEXT,
     updated_at TEXT DEFAULT CURRENT_TIMESTAMP,

@@ -99,7 +99,7 @@ StorageResult<std::string> ZizividoProvider::download(const std::string& path) c
   return std::move(*body);
 }
 
-StorageResult<void> ZizividoProvider::delete_item(const std::string& path) const {
+StorageResult<void> ZizividoProvider::delete_item(const std::string& path, Removed& removed) const {
   if (auto ok = check_paths(path); !ok) return std::unexpected(ok.error());
   const std::string_view trimmed = trim_slashes(path);
   if (trimmed.empty()) return std::unexpected(StorageError::cannot_delete_default("/"));
@@ -108,8 +108,11 @@ StorageResult<void> ZizividoProvider::delete_item(const std::string& path) const
   bool folder = path.ends_with('/');
   if (!folder) folder = exists(path + "/").value_or(false);
   if (!folder) {
+    // Only an object that was there counts as removed.
+    auto length = client_.head_object(bucket_, key);
     auto deleted = client_.delete_object(bucket_, key);
     if (!deleted) return std::unexpected(kind_error(deleted.error()));
+    if (length) removed = {removed.bytes + *length, removed.files + 1};
     return {};
   }
   auto objects = all_objects(folder_prefix(key));
@@ -118,6 +121,9 @@ StorageResult<void> ZizividoProvider::delete_item(const std::string& path) const
     if (!object.key) continue;
     auto deleted = client_.delete_object(bucket_, *object.key);
     if (!deleted) return std::unexpected(kind_error(deleted.error()));
+    const std::int64_t size = object.size.value_or(0);
+    const bool marker = size == 0 && object.key->ends_with('/');
+    removed = {removed.bytes + size, removed.files + (marker ? 0 : 1)};
   }
   return {};
 }
@@ -171,6 +177,14 @@ StorageResult<bool> ZizividoProvider::exists(const std::string& path) const {
   auto page = client_.list_objects_v2(bucket_, {key, std::nullopt, 1});
   if (!page) return std::unexpected(kind_error(page.error()));
   return page->key_count.value_or(0) > 0;
+}
+
+StorageResult<std::optional<std::int64_t>> ZizividoProvider::file_size(const std::string& path) const {
+  if (auto ok = check_paths(path); !ok) return std::unexpected(ok.error());
+  auto length = client_.head_object(bucket_, key_of(path));
+  if (length) return std::optional<std::int64_t>(*length);
+  if (length.error().kind == s3::Failure::Kind::Service && length.error().status == 404) return std::nullopt;
+  return std::unexpected(kind_error(length.error()));
 }
 
 StorageResult<std::string> ZizividoProvider::get_download_url(const std::string& path,

@@ -23,12 +23,14 @@ class ZizividoProvider final : public StorageProviderTrait {
   StorageResult<std::vector<models::StorageItem>> list(const std::string& path) const override;
   StorageResult<void> upload(const std::string& path, std::string bytes, const std::string& content_type) const override;
   StorageResult<std::string> download(const std::string& path) const override;
-  StorageResult<void> delete_item(const std::string& path) const override;
+  using StorageProviderTrait::delete_item;
+  StorageResult<void> delete_item(const std::string& path, Removed& removed) const override;
   StorageResult<void> create_folder(const std::string& path) const override;
   StorageResult<void> rename(const std::string& old_path, const std::string& new_name) const override;
   StorageResult<void> move_item(const std::string& source, const std::string& destination) const override;
   StorageResult<std::int64_t> get_size(const std::string& path) const override;
   StorageResult<bool> exists(const std::string& path) const override;
+  StorageResult<std::optional<std::int64_t>> file_size(const std::string& path) const override;
   StorageResult<std::string> get_download_url(const std::string& path, std::uint64_t expires_in_seconds) const override;
 
   const std::string& bucket() const { return bucket_; }
