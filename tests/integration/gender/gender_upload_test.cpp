@@ -107,7 +107,7 @@ TEST_F(GenderUpload, NormalisesAndSkipsAsTheRulesSay) {
       "first,code,gender,notes\n"
       "  anna , us ,\tf ,extra column\n"
       "ANNA,US,F,the same row again: skipped\n"
-      "anna,us,m,another gender: sent, the table keeps F\n"
+      "anna,us,m,another gender: sent and the table keeps F\n"
       "\"Smith, \"\"Jo\"\"\",us,f,quoted\n"
       ",de,m,no name: DE is registered all the same\n"
       "bo,se,,no gender\n"
