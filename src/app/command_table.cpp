@@ -41,8 +41,8 @@ CommandResult installation_type_command(const Args&, CommandContext&) {
 std::vector<Command> build_table() {
   // clang-format off
   return {
-      {"dev_upload_gender_csv", Kind::Async, {arg::text("csvPath")}, unavailable},
-      {"sync_gender_data", Kind::Async, {}, unavailable},
+      {"dev_upload_gender_csv", Kind::Async, {arg::text("csvPath")}, gender::dev_upload_gender_csv},
+      {"sync_gender_data", Kind::Async, {}, gender::sync_gender_data},
       {"get_gender_db_status", Kind::Async, {}, gender::get_gender_db_status},
       {"export_claimed_leads_cloud_with_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_claimed_leads_with_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable"), arg::opt_text_list("ruleIds")}, unavailable},

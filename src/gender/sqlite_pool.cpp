@@ -105,7 +105,14 @@ std::expected<std::unique_ptr<SqliteConnection>, std::string> SqlitePool::acquir
   }
 }
 
+void SqliteConnection::reset_statements() {
+  // A statement stopped at a row keeps its read transaction, and with it a lock on the
+  // file that would hold off every writer of another connection.
+  for (auto& [sql, entry] : cache_) (void)entry.first->tryReset();  // a failed step reports again here
+}
+
 void SqlitePool::release(std::unique_ptr<SqliteConnection> connection) {
+  connection->reset_statements();
   std::lock_guard lock(mutex_);
   const auto now = SqliteConnection::Clock::now();
   if (expired(*connection, now)) {

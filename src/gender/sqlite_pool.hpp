@@ -46,6 +46,8 @@ class SqliteConnection {
   // The prepared statement for `sql`, reset and with no bindings; prepared once per
   // connection while it stays among the most recently used. Throws SQLite::Exception.
   SQLite::Statement& statement(const std::string& sql);
+  // Resets the cached statements still stopped at a row, ending their read transaction.
+  void reset_statements();
 
  private:
   friend class SqlitePool;
