@@ -18,6 +18,15 @@
 #include "dev/commands.hpp"
 #include "enrichment/commands.hpp"
 #include "validation/commands.hpp"
+#include "dev/invitation_commands.hpp"
+#include "dev/plan_commands.hpp"
+#include "dev/plan_records.hpp"
+#include "dev/quota_commands.hpp"
+#include "dev/quota_records.hpp"
+#include "dev/tenant_commands.hpp"
+#include "dev/tenant_records.hpp"
+#include "dev/user_commands.hpp"
+#include "dev/user_records.hpp"
 #include "org/answer_commands.hpp"
 #include "org/invitation_commands.hpp"
 #include "org/organization_commands.hpp"
@@ -48,26 +57,26 @@ std::vector<Command> build_table() {
       {"export_claimed_leads_with_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable"), arg::opt_text_list("ruleIds")}, unavailable},
       {"get_presort_quota", Kind::Async, {}, unavailable},
       {"preview_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable")}, unavailable},
-      {"dev_cancel_invitation", Kind::Async, {arg::text("invitationId")}, unavailable},
-      {"dev_list_tenant_invitations", Kind::Async, {arg::text("tenantId")}, unavailable},
-      {"dev_send_invitation", Kind::Async, {arg::text("tenantId"), arg::text("email"), arg::text("role")}, unavailable},
-      {"dev_update_plan", Kind::Async, {arg::record("request", "DevUpdatePlanRequest")}, unavailable},
-      {"dev_create_plan", Kind::Async, {arg::record("request", "DevCreatePlanRequest")}, unavailable},
-      {"dev_assign_plan", Kind::Async, {arg::record("request", "DevAssignPlanRequest")}, unavailable},
-      {"dev_get_plan", Kind::Async, {arg::text("planId")}, unavailable},
-      {"dev_list_plans", Kind::Async, {}, unavailable},
-      {"dev_list_all_quotas", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset")}, unavailable},
-      {"dev_reset_quota", Kind::Async, {arg::record("request", "DevResetQuotaRequest")}, unavailable},
-      {"dev_get_quota_usage", Kind::Async, {arg::text("tenantId")}, unavailable},
-      {"dev_create_tenant", Kind::Async, {arg::record("request", "DevCreateTenantRequest")}, unavailable},
-      {"dev_update_tenant", Kind::Async, {arg::record("request", "DevUpdateTenantRequest")}, unavailable},
-      {"dev_get_tenant", Kind::Async, {arg::text("tenantId")}, unavailable},
-      {"dev_list_tenants", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_bounded_text("search", models::kMaxSearchChars)}, unavailable},
-      {"dev_create_user", Kind::Async, {arg::record("request", "DevCreateUserRequest")}, unavailable},
-      {"dev_update_user", Kind::Async, {arg::record("request", "DevUpdateUserRequest")}, unavailable},
-      {"dev_get_tenant_users", Kind::Async, {arg::text("tenantId")}, unavailable},
-      {"dev_get_user", Kind::Async, {arg::text("userId")}, unavailable},
-      {"dev_list_users", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_bounded_text("search", models::kMaxSearchChars)}, unavailable},
+      {"dev_cancel_invitation", Kind::Async, {arg::text("invitationId")}, dev::dev_cancel_invitation},
+      {"dev_list_tenant_invitations", Kind::Async, {arg::text("tenantId")}, dev::dev_list_tenant_invitations},
+      {"dev_send_invitation", Kind::Async, {arg::text("tenantId"), arg::text("email"), arg::text("role")}, dev::dev_send_invitation},
+      {"dev_update_plan", Kind::Async, {arg::record<dev::DevUpdatePlanRequest>("request")}, dev::dev_update_plan},
+      {"dev_create_plan", Kind::Async, {arg::record<dev::DevCreatePlanRequest>("request")}, dev::dev_create_plan},
+      {"dev_assign_plan", Kind::Async, {arg::record<dev::DevAssignPlanRequest>("request")}, dev::dev_assign_plan},
+      {"dev_get_plan", Kind::Async, {arg::text("planId")}, dev::dev_get_plan},
+      {"dev_list_plans", Kind::Async, {}, dev::dev_list_plans},
+      {"dev_list_all_quotas", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset")}, dev::dev_list_all_quotas},
+      {"dev_reset_quota", Kind::Async, {arg::record<dev::DevResetQuotaRequest>("request")}, dev::dev_reset_quota},
+      {"dev_get_quota_usage", Kind::Async, {arg::text("tenantId")}, dev::dev_get_quota_usage},
+      {"dev_create_tenant", Kind::Async, {arg::record<dev::DevCreateTenantRequest>("request")}, dev::dev_create_tenant},
+      {"dev_update_tenant", Kind::Async, {arg::record<dev::DevUpdateTenantRequest>("request")}, dev::dev_update_tenant},
+      {"dev_get_tenant", Kind::Async, {arg::text("tenantId")}, dev::dev_get_tenant},
+      {"dev_list_tenants", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_bounded_text("search", models::kMaxSearchChars)}, dev::dev_list_tenants},
+      {"dev_create_user", Kind::Async, {arg::record<dev::DevCreateUserRequest>("request")}, dev::dev_create_user},
+      {"dev_update_user", Kind::Async, {arg::record<dev::DevUpdateUserRequest>("request")}, dev::dev_update_user},
+      {"dev_get_tenant_users", Kind::Async, {arg::text("tenantId")}, dev::dev_get_tenant_users},
+      {"dev_get_user", Kind::Async, {arg::text("userId")}, dev::dev_get_user},
+      {"dev_list_users", Kind::Async, {arg::opt_i32("limit"), arg::opt_i32("offset"), arg::opt_bounded_text("search", models::kMaxSearchChars)}, dev::dev_list_users},
       {"dev_check_access", Kind::Async, {}, dev::dev_check_access},
       {"ai_get_placeholders", Kind::Async, {arg::opt_text("caseType")}, ai::ai_get_placeholders_command},
       {"ai_get_default_prompts", Kind::Async, {}, ai::ai_get_default_prompts_command},

@@ -107,12 +107,18 @@ class RecordReader {
   void defaulted(std::string_view key, T& out, F read) {
     field(key, out, read, Absent::KeepDefault);
   }
+  // A missing object key keeps `out` as it is (so null and absence can differ); in the array
+  // form the position must exist.
+  template <class T, class F>
+  void present(std::string_view key, T& out, F read) {
+    field(key, out, read, Absent::KeepInObject);
+  }
 
   // The first error, or success once every field was read (checks extra array elements).
   Result<void> finish();
 
  private:
-  enum class Absent { Missing, LengthError, KeepDefault };
+  enum class Absent { Missing, LengthError, KeepDefault, KeepInObject };
 
   template <class T, class F>
   void field(std::string_view key, T& out, F read, Absent absent) {
@@ -127,6 +133,7 @@ class RecordReader {
         if constexpr (requires { out = std::nullopt; }) out = std::nullopt;
         return;
       }
+      if (absent == Absent::KeepInObject && value_.is_object()) return;
       error_ = value_.is_array() ? invalid_length(index, expected_length())
                                  : missing_field(key);
       return;
