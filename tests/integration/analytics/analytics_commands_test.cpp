@@ -132,7 +132,7 @@ TEST_F(Analytics, FilingsOverTimeByGranularityAndCaseType) {
             json(R"(["Civil","Traffic"])"));
 
   // An absent granularity and "week" answer alike under two entries.
-  EXPECT_EQ(cache_count("cache_key LIKE 'analytics:v2:%'"), "7");
+  EXPECT_EQ(cache_count("cache_key LIKE 'analytics:v2:%'"), "8");  // one per case
 }
 
 TEST_F(Analytics, TopChargesCountChargesAndTopPlaintiffsMergeCleanedNames) {
