@@ -41,35 +41,17 @@
 #include "leads/lead_page.hpp"
 #include "leads/leads_database.hpp"
 
+#include "psql_session.hpp"
+
 namespace {
 
+using bench::median;
+using bench::PsqlSession;
+using bench::with_values;
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmUps = 2;
 
 using leads::Statement;
-
-// The statement with every $n replaced by its value as a literal, for psql.
-std::string with_values(const Statement& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.sql.size(); ++i) {
-    if (s.sql[i] != '$') {
-      out += s.sql[i];
-      continue;
-    }
-    std::size_t n = 0, j = i + 1;
-    while (j < s.sql.size() && std::isdigit(static_cast<unsigned char>(s.sql[j]))) n = n * 10 + (s.sql[j++] - '0');
-    const db::Param& p = s.params.at(n - 1);
-    std::string value = p.value().value_or("NULL");
-    if (p.type() == 0 || p.type() == 25) {
-      std::string quoted = "'";
-      for (char c : value) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-      value = quoted + "'";
-    }
-    out += value;
-    i = j - 1;
-  }
-  return out;
-}
 
 db::PgResult run(db::PgPool& pool, const Statement& s) {
   auto result = pool.query(s.sql, s.params);
@@ -128,99 +110,6 @@ class Commands {
   app::CommandContext context_;
 };
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// psql reaches the database through the PG* variables, so no URL is on its command line.
-// Called in psql's process, before it starts.
-void export_for_psql(const db::ConnectOptions& options) {
-  static const std::map<std::string, std::string> kVariables = {
-      {"host", "PGHOST"},
-      {"hostaddr", "PGHOSTADDR"},
-      {"port", "PGPORT"},
-      {"dbname", "PGDATABASE"},
-      {"user", "PGUSER"},
-      {"password", "PGPASSWORD"},
-      {"sslmode", "PGSSLMODE"},
-      {"sslrootcert", "PGSSLROOTCERT"},
-      {"sslcert", "PGSSLCERT"},
-      {"sslkey", "PGSSLKEY"},
-      {"connect_timeout", "PGCONNECT_TIMEOUT"},
-      {"application_name", "PGAPPNAME"},
-      {"options", "PGOPTIONS"},
-      {"client_encoding", "PGCLIENTENCODING"},
-  };
-  for (const auto& [key, value] : options.values()) {
-    auto it = kVariables.find(key);
-    if (it == kVariables.end()) {
-      std::fprintf(stderr, "cannot hand the URL option %s to psql\n", key.c_str());
-      std::_Exit(126);
-    }
-    ::setenv(it->second.c_str(), value.c_str(), 1);
-  }
-}
-
-// One psql process for the whole run, fed statements and read back through pipes; its
-// \timing lines are the bare SQL's times (the server's answer, without printing it).
-class PsqlSession {
- public:
-  explicit PsqlSession(const db::ConnectOptions& options) {
-    int in[2], out[2];
-    if (::pipe(in) || ::pipe(out)) throw std::runtime_error("cannot make pipes for psql");
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("cannot start psql");
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-      export_for_psql(options);
-      ::execlp("stdbuf", "stdbuf", "-oL", "psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-f", "-", nullptr);
-      std::_Exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    to_ = ::fdopen(in[1], "w");
-    from_ = ::fdopen(out[0], "r");
-    send("\\o /dev/null\n\\timing on\n");
-  }
-  ~PsqlSession() {
-    std::fclose(to_);
-    std::fclose(from_);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  PsqlSession(const PsqlSession&) = delete;
-  PsqlSession& operator=(const PsqlSession&) = delete;
-
-  // The sum of the statements' times, in milliseconds.
-  double run(const std::vector<std::string>& statements) {
-    if (statements.empty()) return 0;
-    std::string text;
-    for (const auto& s : statements) text += s + ";\n";
-    send(text + "\\echo --done--\n");
-    double sum = 0;
-    std::size_t timed = 0;
-    char line[512];
-    while (std::fgets(line, sizeof line, from_)) {
-      if (std::string_view(line).starts_with("--done--")) break;
-      if (double ms; std::sscanf(line, "Time: %lf ms", &ms) == 1) sum += ms, ++timed;
-    }
-    if (timed != statements.size()) throw std::runtime_error("psql did not run every statement");
-    return sum;
-  }
-
- private:
-  void send(const std::string& text) {
-    if (std::fputs(text.c_str(), to_) < 0 || std::fflush(to_) != 0) throw std::runtime_error("psql has stopped");
-  }
-
-  pid_t pid_ = -1;
-  std::FILE* to_ = nullptr;
-  std::FILE* from_ = nullptr;
-};
 
 // What psql runs for one run of a case, on each database.
 struct Bare {

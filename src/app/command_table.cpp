@@ -4,6 +4,8 @@
 
 #include "ai/commands.hpp"
 #include "ai/letter.hpp"
+#include "analytics/commands.hpp"
+#include "analytics/filters.hpp"
 #include "app/installation_type.hpp"
 #include "claims/dashboard_command.hpp"
 #include "claims/details_command.hpp"
@@ -84,17 +86,17 @@ std::vector<Command> build_table() {
       {"ai_get_history", Kind::Async, {arg::text("tenantId"), arg::opt_i32("limit")}, ai::ai_get_history_command},
       {"ai_generate_letter", Kind::Async, {arg::text("tenantId"), arg::opt_text("userId"), arg::record<ai::GenerateLetterRequest>("request")}, ai::ai_generate_letter_command},
       {"ai_get_quota", Kind::Async, {arg::text("tenantId")}, ai::ai_get_quota_command},
-      {"analytics_get_dashboard_bundle", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_boolean("forceRefresh")}, unavailable},
-      {"analytics_get_case_status", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
-      {"analytics_get_top_plaintiffs", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_i32("limit"), arg::opt_text("caseType")}, unavailable},
-      {"analytics_get_top_charges", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_i32("limit")}, unavailable},
-      {"analytics_get_case_types", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
-      {"analytics_get_filings_over_time_v2", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest"), arg::opt_text("granularity"), arg::opt_boolean("groupByCaseType")}, unavailable},
-      {"analytics_get_filings_over_time", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
-      {"analytics_get_filings_by_court", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
-      {"analytics_get_filings_by_county", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
-      {"analytics_get_filings_by_type", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
-      {"analytics_get_summary", Kind::Async, {arg::record("filters", "AnalyticsFilterRequest")}, unavailable},
+      {"analytics_get_dashboard_bundle", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters"), arg::opt_boolean("forceRefresh")}, analytics::analytics_get_dashboard_bundle},
+      {"analytics_get_case_status", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters")}, analytics::analytics_get_case_status},
+      {"analytics_get_top_plaintiffs", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters"), arg::opt_i32("limit"), arg::opt_text("caseType")}, analytics::analytics_get_top_plaintiffs},
+      {"analytics_get_top_charges", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters"), arg::opt_i32("limit")}, analytics::analytics_get_top_charges},
+      {"analytics_get_case_types", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters")}, analytics::analytics_get_case_types},
+      {"analytics_get_filings_over_time_v2", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters"), arg::opt_text("granularity"), arg::opt_boolean("groupByCaseType")}, analytics::analytics_get_filings_over_time_v2},
+      {"analytics_get_filings_over_time", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters")}, analytics::analytics_get_filings_over_time},
+      {"analytics_get_filings_by_court", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters")}, analytics::analytics_get_filings_by_court},
+      {"analytics_get_filings_by_county", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters")}, analytics::analytics_get_filings_by_county},
+      {"analytics_get_filings_by_type", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters")}, analytics::analytics_get_filings_by_type},
+      {"analytics_get_summary", Kind::Async, {arg::record<analytics::AnalyticsFilterRequest>("filters")}, analytics::analytics_get_summary},
       {"get_installation_type", Kind::Sync, {}, installation_type_command},
       {"storage_export_leads", Kind::Async, {arg::text("filename"), arg::bytes("data"), arg::text("contentType")}, storage_commands::storage_export_leads},
       {"storage_move", Kind::Async, {arg::text("oldPath"), arg::text("newPath")}, storage_commands::storage_move},

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/utc_time.hpp"
 #include "db/app_db_error.hpp"
 #include "db/pg_pool.hpp"
 #include "db/usage.hpp"
@@ -123,6 +124,22 @@ class AppDatabase {
   std::expected<models::StorageQuota, AppDbError> get_storage_quota(std::string_view tenant_id) const;
   // The plan's limit in bytes: none when max_storage_mb is empty, 0 when the tenant has no plan.
   static std::optional<std::int64_t> storage_limit_bytes(const models::Tenant& tenant);
+
+  // The analytics result cache (app_db/cache.cpp), rows of `query_cache`.
+
+  // The cached text under `key` while it lives: its expiry lies after `now` (UTC). No live
+  // entry is nullopt.
+  std::expected<std::optional<std::string>, AppDbError> get_cache_entry(std::string_view key,
+                                                                         core::SystemTime now) const;
+  std::expected<std::optional<std::string>, AppDbError> get_cache_entry(std::string_view key) const;
+  // Writes or overwrites the entry of `key`, expiring `lifetime_hours` after `now`; a failure
+  // is printed ("[cache] Failed to set cache entry for <key>: <message>") and returned.
+  std::expected<void, AppDbError> set_cache_entry(std::string_view key, std::string_view tenant_id,
+                                                  std::string_view query_type, std::string_view data_json,
+                                                  std::int64_t lifetime_hours, core::SystemTime now) const;
+  std::expected<void, AppDbError> set_cache_entry(std::string_view key, std::string_view tenant_id,
+                                                  std::string_view query_type, std::string_view data_json,
+                                                  std::int64_t lifetime_hours) const;
 
   // One statement on a pooled connection.
   std::expected<PgResult, AppDbError> query(std::string_view sql, const Params& params = {}) const;
