@@ -44,15 +44,17 @@ Json SmtpPeer::log() {
 }
 
 std::vector<Json> SmtpPeer::auths_of(const std::string& username) {
+  const Json received = log();
   std::vector<Json> out;
-  for (const auto& auth : log()["auths"])
+  for (const auto& auth : received["auths"])
     if (auth["username"] == username) out.push_back(auth);
   return out;
 }
 
 std::vector<Json> SmtpPeer::messages_to(const std::string& address) {
+  const Json received = log();
   std::vector<Json> out;
-  for (const auto& message : log()["messages"])
+  for (const auto& message : received["messages"])
     for (const auto& to : message["to"])
       if (to == address) out.push_back(message);
   return out;
