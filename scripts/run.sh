@@ -9,8 +9,8 @@ bash "$root/scripts/setup.sh"
 
 demo="$(mktemp -d -t zz-demo.XXXXXX)"
 chmod 755 "$demo"
-trap 'bash "$root/scripts/enrichment.sh" stop "$demo/enrichment"; bash "$root/scripts/chat.sh" stop "$demo/chat"; bash "$root/scripts/s3.sh" stop "$demo/s3"; bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
-echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log, s3/s3.log, chat/chat.log, enrichment/enrichment.log; removed at the end)"
+trap 'bash "$root/scripts/enrichment.sh" stop "$demo/enrichment"; bash "$root/scripts/smtp.sh" stop "$demo/smtp"; bash "$root/scripts/chat.sh" stop "$demo/chat"; bash "$root/scripts/s3.sh" stop "$demo/s3"; bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
+echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log, s3/s3.log, chat/chat.log, smtp/smtp.log, enrichment/enrichment.log; removed at the end)"
 bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"
@@ -23,6 +23,10 @@ bash "$root/scripts/s3.sh" start "$demo/s3" "$demo/idp"
 bash "$root/scripts/chat.sh" start "$demo/chat"
 # shellcheck disable=SC1091
 . "$demo/chat/env.sh"
+# The demo's mail server takes the login demo / demo-password.
+ZZ_SMTP_LOGIN="demo:demo-password" bash "$root/scripts/smtp.sh" start "$demo/smtp" "$demo/idp"
+# shellcheck disable=SC1091
+. "$demo/smtp/env.sh"
 # AI letters are written by the local chat peer; its key is no secret.
 export AI_API_URL="${AI_API_URL:-$ZZ_CHAT_URL/demo/v1/chat/completions}" AI_API_KEY="${AI_API_KEY:-local-demo-key}"
 bash "$root/scripts/enrichment.sh" start "$demo/enrichment"

@@ -12,6 +12,7 @@ services="$(mktemp -d -t zz-test-services.XXXXXX)"
 chmod 755 "$services"  # the cluster runs as the postgres user when we are root
 cleanup() {
   bash "$root/scripts/enrichment.sh" stop "$services/enrichment" || true
+  bash "$root/scripts/smtp.sh" stop "$services/smtp" || true
   bash "$root/scripts/chat.sh" stop "$services/chat" || true
   bash "$root/scripts/s3.sh" stop "$services/s3" || true
   bash "$root/scripts/idp.sh" stop "$services/idp" || true
@@ -36,6 +37,9 @@ bash "$root/scripts/chat.sh" start "$services/chat"
 bash "$root/scripts/enrichment.sh" start "$services/enrichment"
 # shellcheck disable=SC1091
 . "$services/enrichment/env.sh"
+bash "$root/scripts/smtp.sh" start "$services/smtp" "$services/idp"
+# shellcheck disable=SC1091
+. "$services/smtp/env.sh"
 export ZZ_TEST_SERVICES=1
 
 cd "$build_dir"

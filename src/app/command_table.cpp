@@ -29,6 +29,7 @@
 #include "dev/tenant_records.hpp"
 #include "dev/user_commands.hpp"
 #include "dev/user_records.hpp"
+#include "email/commands.hpp"
 #include "org/answer_commands.hpp"
 #include "org/invitation_commands.hpp"
 #include "org/organization_commands.hpp"
@@ -115,9 +116,9 @@ std::vector<Command> build_table() {
       {"update_webhook", Kind::Async, {arg::record<webhooks::UpdateWebhookRequest>("request")}, webhooks::update_webhook_command},
       {"create_webhook", Kind::Async, {arg::record<webhooks::CreateWebhookRequest>("request")}, webhooks::create_webhook_command},
       {"get_webhooks", Kind::Async, {}, webhooks::get_webhooks_command},
-      {"test_email_connection", Kind::Async, {arg::record<models::EmailSettings>("settings"), arg::opt_text("testRecipient")}, unavailable},
-      {"save_email_settings", Kind::Async, {arg::record<models::EmailSettings>("settings")}, unavailable},
-      {"get_email_settings", Kind::Async, {}, unavailable},
+      {"test_email_connection", Kind::Async, {arg::record<models::EmailSettings>("settings"), arg::opt_text("testRecipient")}, email::test_email_connection_command},
+      {"save_email_settings", Kind::Async, {arg::record<models::EmailSettings>("settings")}, email::save_email_settings_command},
+      {"get_email_settings", Kind::Async, {}, email::get_email_settings_command},
       {"delete_saved_search", Kind::Async, {arg::text("searchId")}, saved_searches::delete_saved_search_command},
       {"create_saved_search", Kind::Async, {arg::text("name"), arg::opt_text("description"), arg::record<models::LeadFilter>("filters")}, saved_searches::create_saved_search_command},
       {"get_saved_searches", Kind::Async, {}, saved_searches::get_saved_searches_command},

@@ -28,9 +28,9 @@ struct InvitationEmailInput {
 // The message; the values stand HTML-escaped in the HTML body and unchanged elsewhere.
 InvitationEmail invitation_email(const InvitationEmailInput& input);
 
-// Hands the message to the tenant's outgoing e-mail, when that is enabled and complete;
-// every failure is dropped, so the invitation stands whatever happens here. Outgoing e-mail
-// is not part of this build yet: the message is not sent.
+// Sends the message through the tenant's outgoing e-mail when that is enabled, and waits for
+// it. Nothing here fails the invitation: a message that could not go out (unreadable or
+// incomplete settings, no tenant key, a refusal) prints one line without secrets.
 void deliver_invitation_email(const app::AppState& state, std::string_view tenant_id, const InvitationEmail& email);
 
 }  // namespace org

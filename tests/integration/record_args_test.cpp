@@ -61,8 +61,7 @@ TEST(RecordArgs, MalformedRecordsAreRefusedWithTheReadersText) {
 }
 
 TEST(RecordArgs, WellFormedRecordsReachTheCommand) {
-  // The bodies answer that nobody is signed in, or that their feature is not built yet:
-  // either way argument decoding let the records through.
+  // The bodies answer that nobody is signed in: argument decoding let the records through.
   const std::string kNoSession = "Not authenticated";
   const std::pair<const char*, Json> cases[] = {
       {"get_leads", {{"filter", Json::object()}}},
@@ -77,10 +76,7 @@ TEST(RecordArgs, WellFormedRecordsReachTheCommand) {
   };
   HarnessProcess harness;
   for (const auto& [cmd, args] : cases) {
-    const std::string name = cmd;
-    const std::string expected =
-        name.starts_with("get_lead") ? kNoSession : name + " is not available in this build";
-    EXPECT_EQ(harness.call(cmd, args)["err"], expected) << args;
+    EXPECT_EQ(harness.call(cmd, args)["err"], kNoSession) << cmd << " " << args;
   }
   // A built body asks for the session next.
   EXPECT_EQ(harness.call("create_saved_search", {{"name", "All"}, {"filters", Json::object()}})["err"],

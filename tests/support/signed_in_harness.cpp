@@ -8,9 +8,10 @@ namespace testing_support {
 
 using core::Json;
 
-SignedInHarness::SignedInHarness(const std::string& subject) {
+SignedInHarness::SignedInHarness(const std::string& subject, const decltype(HarnessOptions::env)& env) {
   auto options = databases.harness_options();
   options.env.push_back({"AUTH0_CLIENT_ID", idp.client_id()});
+  options.env.insert(options.env.end(), env.begin(), env.end());
   harness = std::make_unique<HarnessProcess>(options);
   sign_in_as(subject, "owner@example.com", "Olive", "Owner");
 }

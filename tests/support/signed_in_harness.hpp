@@ -15,9 +15,11 @@ namespace testing_support {
 
 class SignedInHarness {
  public:
-  // Starts the harness and signs in `subject`; throws std::runtime_error when either fails
-  // (the identity provider must be running: check with ZZ_REQUIRE_IDP first).
-  explicit SignedInHarness(const std::string& subject = "auth0|signed-in-user");
+  // Starts the harness (with `env` on top of the databases' settings) and signs in
+  // `subject`; throws std::runtime_error when either fails (the identity provider must be
+  // running: check with ZZ_REQUIRE_IDP first).
+  explicit SignedInHarness(const std::string& subject = "auth0|signed-in-user",
+                           const decltype(HarnessOptions::env)& env = {});
 
   // The answer's value; a failure of the test when the command answered an error.
   core::Json ok(const std::string& cmd, const core::Json& args = core::Json::object());
