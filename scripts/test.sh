@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the local services the tests use (PostgreSQL,
-# the identity provider, the object store, the chat peer, the update feed), runs every test and stops the services again.
+# the identity provider, the object store), runs every test and stops the services again.
 # Exits non-zero when anything fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
