@@ -13,6 +13,7 @@ chmod 755 "$services"  # the cluster runs as the postgres user when we are root
 cleanup() {
   bash "$root/scripts/enrichment.sh" stop "$services/enrichment" || true
   bash "$root/scripts/smtp.sh" stop "$services/smtp" || true
+  bash "$root/scripts/update-feed.sh" stop "$services/feed" || true
   bash "$root/scripts/chat.sh" stop "$services/chat" || true
   bash "$root/scripts/s3.sh" stop "$services/s3" || true
   bash "$root/scripts/idp.sh" stop "$services/idp" || true
@@ -40,9 +41,15 @@ bash "$root/scripts/enrichment.sh" start "$services/enrichment"
 bash "$root/scripts/smtp.sh" start "$services/smtp" "$services/idp"
 # shellcheck disable=SC1091
 . "$services/smtp/env.sh"
+# The update feed's certificate comes from the same authority.
+bash "$root/scripts/update-feed.sh" start "$services/feed" "$services/idp"
+# shellcheck disable=SC1091
+. "$services/feed/env.sh"
 export ZZ_TEST_SERVICES=1
 
 cd "$build_dir"
+# The Debian package that the package test installs into a throw-away root.
+cmake --build "$build_dir" --target package >/dev/null
 # The window tests run real windows: a virtual display of their own with a window manager.
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
   bash "$root/scripts/with-display.sh" ctest --output-on-failure -j "${ZZ_JOBS:-$(nproc)}" "$@"

@@ -24,8 +24,26 @@ struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+struct BodySink {
+  HttpResponse* response;
+  const HttpRequest* request;
+  CURL* handle;
+};
+
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<HttpResponse*>(user)->body.append(data, size * count);
+  auto& sink = *static_cast<BodySink*>(user);
+  sink.response->body.append(data, size * count);
+  if (sink.request->on_body_piece) {
+    long status = 0;
+    curl_easy_getinfo(sink.handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 200 && status <= 299) {
+      curl_off_t length = -1;
+      curl_easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      std::optional<std::uint64_t> declared;
+      if (length >= 0) declared = static_cast<std::uint64_t>(length);
+      sink.request->on_body_piece(std::string_view(data, size * count), declared);
+    }
+  }
   return size * count;
 }
 
@@ -83,13 +101,14 @@ HttpResult HttpClient::send(const HttpRequest& request) const {
   CURL* h = easy.get();
   char error_text[CURL_ERROR_SIZE] = {0};
   HttpResponse received;
+  BodySink sink{&received, &request, h};
 
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &received);
   if (options_.follow_redirects) {

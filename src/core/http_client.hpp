@@ -5,7 +5,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,9 @@ struct HttpRequest {
   std::optional<AwsSigning> aws_sigv4;
   // Send the URL's path exactly as written: no "." or ".." segment is squashed.
   bool path_as_is = false;
+  // Called with each piece of a 2xx answer's body as it arrives, and the length the answer
+  // declares (nullopt when it declares none); the pieces still make up the response's body.
+  std::function<void(std::string_view piece, std::optional<std::uint64_t> content_length)> on_body_piece;
 };
 
 struct HttpResponse {

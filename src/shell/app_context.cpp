@@ -48,9 +48,10 @@ std::expected<AppContext, std::string> make_app_context(std::span<const Embedded
   context.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
                    "icons/icon.ico"};
   context.updater.endpoints = {"https://zizivido-releases.nyc3.digitaloceanspaces.com/updates/latest.json"};
+  // packaging/release-key.pub; the README says how a release is signed.
   context.updater.pubkey =
-      "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgRUFCQTVENzU1MEI5OUI2NwpSV1JubTdsUWRWMjY2bFQ5Zy9MbGZCbEljbFNI"
-      "N3NSemlFV3lPUjlKbDZNUTZ6b3JCemk5N2djRQo=";
+      "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMTczQTlFMUI3MTVFNkQwMApSV1FBYlY1eEc1NDZGMHBUdm1G"
+      "SlpkWTllUkJaZ0pZSFRiNUdZYTJtNjR1YUZXN1Njd2QzckVQaAo=";
   context.updater.windows_install_mode = "passive";
   context.assets = assets;
   context.window_icon = window_icon;

@@ -72,7 +72,7 @@ int run(const RunOptions& options) {
   builder.plugin(opener_plugin())
       .plugin(dialog_plugin())
       .plugin(fs_plugin())
-      .plugin(unserved_plugin("updater"))
+      .plugin(updater_plugin())
       .plugin(process_plugin());
   builder.setup([](Shell& shell) { shell.manage(app::run_setup_hook(shell.handle())); });
   builder.invoke_handler(options.command_handler ? options.command_handler : program_command_handler());

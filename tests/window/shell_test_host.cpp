@@ -13,6 +13,8 @@
 // Answers {"id":N,"ok":value} or {"id":N,"err":text}, one per line. At end of input it
 // closes its windows, which ends the program.
 // ZZ_TEST_HOST_BROKEN_CONTEXT=1 makes the application context fail to build.
+// ZZ_TEST_HOST_VERSION, ZZ_TEST_HOST_UPDATE_ENDPOINT and ZZ_TEST_HOST_UPDATE_PUBKEY replace
+// the configured version, update feed and update key.
 #include <gdk/gdkx.h>
 #include <unistd.h>
 
@@ -325,6 +327,19 @@ class Driver {
 
 int main() {
   shell::RunOptions options;
+  const char* version = std::getenv("ZZ_TEST_HOST_VERSION");
+  const char* endpoint = std::getenv("ZZ_TEST_HOST_UPDATE_ENDPOINT");
+  const char* pubkey = std::getenv("ZZ_TEST_HOST_UPDATE_PUBKEY");
+  if (version || endpoint || pubkey) {
+    options.build_context = [version, endpoint, pubkey] {
+      auto context = shell::build_app_context();
+      if (!context) return context;
+      if (version) context->version = version;
+      if (endpoint) context->updater.endpoints = {endpoint};
+      if (pubkey) context->updater.pubkey = pubkey;
+      return context;
+    };
+  }
   if (std::getenv("ZZ_TEST_HOST_BROKEN_CONTEXT")) {
     options.build_context = [] {
       auto context = shell::build_app_context();
