@@ -6,10 +6,11 @@
 
 import { useState } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { ChevronLeft, ChevronRight, Download, Search, ShieldCheck, Sparkles } from "lucide-react";
+import { Download, Search, ShieldCheck, Sparkles } from "lucide-react";
 import { getClaimedLeadIdsFiltered, getClaimedLeads, getClaimedLeadsCount } from "../../api/commands";
 import type { ClaimedLeadWithLead } from "../../api/types";
 import { Button } from "../../components/Button";
+import { PageButtons } from "../../components/PageButtons";
 import { DateRangeFilter } from "../../components/filters/DateRangeFilter";
 import { DebouncedSearchInput } from "../../components/filters/DebouncedSearchInput";
 import { nextSort } from "../../components/SortableColumnHeader";
@@ -250,23 +251,7 @@ export function ClaimedLeadsPage() {
             </select>
           </label>
           <div className="flex items-center gap-3">
-            <Button variant="outline" className="px-3 py-1.5" disabled={pageIndex === 0} onClick={() => setPageIndex(pageIndex - 1)}>
-              <ChevronLeft className="h-4 w-4" aria-hidden />
-              Previous
-            </Button>
-            <span>
-              Page {pageIndex + 1} of {Math.max(pageCount, 1)}
-              {known && ` (${formatCount(total)} total)`}
-            </span>
-            <Button
-              variant="outline"
-              className="px-3 py-1.5"
-              disabled={pageIndex >= pageCount - 1}
-              onClick={() => setPageIndex(pageIndex + 1)}
-            >
-              Next
-              <ChevronRight className="h-4 w-4" aria-hidden />
-            </Button>
+            <PageButtons pageIndex={pageIndex} pageCount={pageCount} total={known ? total : undefined} onPage={setPageIndex} />
           </div>
         </div>
       </section>

@@ -7,7 +7,7 @@
 
 import { useEffect, useRef, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { ChevronLeft, ChevronRight, Filter, SquareCheckBig } from "lucide-react";
+import { Filter, SquareCheckBig } from "lucide-react";
 import {
   getClaimedLeadIds,
   getContextualFilterOptions,
@@ -19,6 +19,7 @@ import {
 import { errorText } from "../../api/bridge";
 import type { Lead, LeadFilter } from "../../api/types";
 import { Button, PRESSED_LOOK } from "../../components/Button";
+import { PageButtons } from "../../components/PageButtons";
 import { Switch } from "../../components/Switch";
 import { Tooltip } from "../../components/Tooltip";
 import { cn } from "../../lib/cn";
@@ -343,22 +344,7 @@ export function LeadExplorerPage() {
                 ))}
               </select>
             </label>
-            <Button variant="outline" className="px-3 py-1.5" disabled={pageIndex === 0} onClick={() => setPageIndex(pageIndex - 1)}>
-              <ChevronLeft className="h-4 w-4" aria-hidden />
-              Previous
-            </Button>
-            <span>
-              Page {pageIndex + 1} of {Math.max(pageCount, 1)} ({formatCount(total)} total)
-            </span>
-            <Button
-              variant="outline"
-              className="px-3 py-1.5"
-              disabled={pageIndex >= pageCount - 1}
-              onClick={() => setPageIndex(pageIndex + 1)}
-            >
-              Next
-              <ChevronRight className="h-4 w-4" aria-hidden />
-            </Button>
+            <PageButtons pageIndex={pageIndex} pageCount={pageCount} total={total} onPage={setPageIndex} />
           </div>
         </div>
       </section>
