@@ -248,8 +248,9 @@ TEST_F(EnrichmentPipeline, KeepsAtMostThreeInFlightStartedHalfASecondApart) {
   int most = 0;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     most = std::max(most, requests[i]["in_flight"].get<int>());
-    if (i > 0)
+    if (i > 0) {
       EXPECT_GE(requests[i]["received_ms"].get<double>() - requests[i - 1]["received_ms"].get<double>(), 480.0) << i;
+    }
   }
   EXPECT_EQ(most, 3);
   // The fourth waited for the first to finish.
