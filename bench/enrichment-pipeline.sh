@@ -25,6 +25,8 @@ psql -q "$LEADS_DATABASE_URL" -c "INSERT INTO persons (id, given_name, surname)
   SELECT g, 'First' || g, 'Last' || g FROM generate_series(1, 1000) g;
   INSERT INTO leads (id, docket_number, case_type, defendant_id)
   SELECT g, 'MJ-' || g, 'criminal', g FROM generate_series(1, 1000) g;"
+# The local service takes any key.
+export ENRICHMENT_API_KEY=local-bench-key
 echo "[bench] $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ "$#" -eq 0 ]; then set -- 20 100; fi
 "$build_dir/bench/enrichment-pipeline-bench" "$@"
