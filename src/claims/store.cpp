@@ -7,6 +7,7 @@
 
 #include "core/utc_time.hpp"
 #include "core/uuid.hpp"
+#include "claims/claimed_lead_row.hpp"
 #include "db/app_db/connection_reads.hpp"
 
 namespace claims {
@@ -16,10 +17,6 @@ using db::AppDbError;
 using db::Row;
 using models::ClaimedLead;
 
-constexpr std::string_view kColumns =
-    "SELECT id, tenant_id, user_id, lead_id, docket_number, claimed_at, notes, enriched, enriched_at, exported, "
-    "exported_at, validated, validated_at, mailed, mailed_at, emailed, emailed_at, texted, texted_at, responded, "
-    "responded_at, hired, hired_at\n";
 constexpr std::string_view kLeadIds = "SELECT lead_id FROM claimed_leads WHERE tenant_id = $1";
 constexpr std::string_view kTotal = "SELECT COUNT(*) FROM claimed_leads WHERE tenant_id = $1";
 constexpr std::string_view kById = "FROM claimed_leads WHERE id = $1 AND tenant_id = $2";
@@ -36,32 +33,6 @@ constexpr std::string_view kInsertColumns =
 constexpr std::string_view kInsertTail = "\nON CONFLICT (tenant_id, lead_id) DO NOTHING\nRETURNING id";
 // Rows per insert statement: 4 parameters each, well below a statement's 65535.
 constexpr std::size_t kInsertRows = 1000;
-
-ClaimedLead read_claimed_lead(Row& r) {
-  return {.id = r.text(0),
-          .tenant_id = r.text(1),
-          .user_id = r.text(2),
-          .lead_id = r.i64(3),
-          .docket_number = r.text(4),
-          .claimed_at = r.text(5),
-          .notes = r.opt_text(6),
-          .enriched = r.opt_bool(7).value_or(false),
-          .enriched_at = r.opt_text(8),
-          .exported = r.opt_bool(9).value_or(false),
-          .exported_at = r.opt_text(10),
-          .validated = r.opt_bool(11).value_or(false),
-          .validated_at = r.opt_text(12),
-          .mailed = r.opt_bool(13).value_or(false),
-          .mailed_at = r.opt_text(14),
-          .emailed = r.opt_bool(15).value_or(false),
-          .emailed_at = r.opt_text(16),
-          .texted = r.opt_bool(17).value_or(false),
-          .texted_at = r.opt_text(18),
-          .responded = r.opt_bool(19).value_or(false),
-          .responded_at = r.opt_text(20),
-          .hired = r.opt_bool(21).value_or(false),
-          .hired_at = r.opt_text(22)};
-}
 
 auto read_count(std::expected<std::optional<std::int64_t>, AppDbError> count) -> StoreResult<std::int64_t> {
   if (!count) return std::unexpected(count.error());
@@ -89,7 +60,7 @@ StoreResult<void> mark(const db::AppDatabase& db, std::string_view statement, st
 ClaimedLeadsStatement claimed_leads_page_statement(std::string_view tenant_id, std::optional<std::int32_t> limit,
                                                    std::optional<std::int32_t> offset, const ClaimedLeadFilter& filter) {
   auto conditions = build_claimed_lead_conditions(filter, 4);
-  return {std::string(kColumns) + "FROM claimed_leads WHERE " + conditions.sql +
+  return {std::string(kClaimedLeadColumns) + "FROM claimed_leads WHERE " + conditions.sql +
               "\nORDER BY claimed_at DESC LIMIT $2 OFFSET $3",
           with_tenant(tenant_id, {limit.value_or(100), offset.value_or(0)}, std::move(conditions.params)),
           conditions.matches_nothing};
@@ -136,8 +107,8 @@ StoreResult<std::int64_t> get_claimed_leads_total(const db::AppDatabase& db, std
 }
 
 StoreResult<std::vector<ClaimedLead>> get_all_claimed_leads(const db::AppDatabase& db, std::string_view tenant_id) {
-  const std::string first = std::string(kColumns) + std::string(kAllFirst);
-  const std::string next = std::string(kColumns) + std::string(kAllNext);
+  const std::string first = std::string(kClaimedLeadColumns) + std::string(kAllFirst);
+  const std::string next = std::string(kClaimedLeadColumns) + std::string(kAllNext);
   std::vector<ClaimedLead> all;
   while (true) {
     auto page = all.empty() ? db::AppDatabase::all_rows(db.query(first, {tenant_id, kAllPageSize}), read_claimed_lead)
@@ -152,7 +123,7 @@ StoreResult<std::vector<ClaimedLead>> get_all_claimed_leads(const db::AppDatabas
 
 StoreResult<std::optional<ClaimedLead>> get_claimed_lead_by_id(const db::AppDatabase& db, std::string_view tenant_id,
                                                               std::string_view claimed_lead_id) {
-  return db.query_one(std::string(kColumns) + std::string(kById), {claimed_lead_id, tenant_id}, read_claimed_lead);
+  return db.query_one(std::string(kClaimedLeadColumns) + std::string(kById), {claimed_lead_id, tenant_id}, read_claimed_lead);
 }
 
 StoreResult<void> mark_claimed_lead_enriched(const db::AppDatabase& db, std::string_view tenant_id,

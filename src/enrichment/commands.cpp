@@ -1,7 +1,10 @@
 #include "enrichment/commands.hpp"
 
 #include "app/app_state.hpp"
+#include "auth/editor_access.hpp"
 #include "enrichment/enrich_lead.hpp"
+#include "enrichment/pipeline.hpp"
+#include "enrichment/service_requests.hpp"
 
 namespace enrichment {
 
@@ -17,6 +20,22 @@ app::CommandResult enrich_leads_bulk_command(const app::Args& args, app::Command
                                   args.opt_text("provider"));
   if (!result) return std::unexpected(result.error());
   return result->to_json();
+}
+
+app::CommandResult enrich_leads_parallel_command(const app::Args& args, app::CommandContext& context) {
+  const db::AppDatabase& db = *context.state->app_db;
+  auto current = auth::get_current_editor_and_tenant(db);
+  if (!current) return std::unexpected(current.error());
+  const ProgressEmitter emitter(context.handle);
+  auto summary = run_enrichment_pipeline(db, *context.state->leads_db, current->second.id, current->first.id,
+                                         args.text_list("claimedLeadIds"),
+                                         args.opt_text("provider").value_or(std::string(kDefaultProvider)),
+                                         PipelineConfig{}, emitter);
+  if (!summary) return std::unexpected(summary.error());
+  return BulkEnrichmentResult{.total = static_cast<std::int32_t>(summary->total),
+                              .successful = static_cast<std::int32_t>(summary->successful),
+                              .failed = static_cast<std::int32_t>(summary->failed)}
+      .to_json();
 }
 
 }  // namespace enrichment

@@ -63,6 +63,14 @@ auto judged(std::expected<ServiceReply, ExchangeFailure> reply, Read read)
   return std::move(*inner);
 }
 
+// libcurl's descriptions of a connection that could not be made (name, refusal, TLS handshake).
+bool is_connect_failure(const std::string& text) {
+  for (const char* phrase : {"Failed to connect", "Couldn't connect", "Could not resolve", "Couldn't resolve",
+                             "Connection refused", "SSL connect error", "SSL_connect"})
+    if (text.find(phrase) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 ServiceClient::ServiceClient(std::chrono::milliseconds time_limit)
@@ -78,7 +86,8 @@ std::expected<ServiceReply, ExchangeFailure> ServiceClient::post(const std::stri
     const auto& e = response.error();
     return std::unexpected(ExchangeFailure{.stage = e.status != 0 ? ExchangeStage::Read : ExchangeStage::Send,
                                            .text = e.text,
-                                           .timeout = e.timeout});
+                                           .timeout = e.timeout,
+                                           .connect_failure = e.status == 0 && is_connect_failure(e.text)});
   }
   return ServiceReply{response->status,
                       reply_text(std::move(response->body), response->header("Content-Type").value_or(""))};

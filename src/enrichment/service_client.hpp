@@ -36,6 +36,7 @@ struct ExchangeFailure {
   long status = 0;    // Status, Parse: the reply's HTTP status
   std::string reply;  // Status, Parse: the reply text
   bool timeout = false;
+  bool connect_failure = false;  // Send: no connection could be made
 };
 
 class ServiceClient {

@@ -6,7 +6,10 @@
 //                                   queues the next answers; one with "defendant_id" answers
 //                                   only the request about that person (defendant_id or
 //                                   person_id), the others answer in turn
-//   GET  /control/<scope>/requests  the requests received (method, path, headers, body)
+//   GET  /control/<scope>/requests  the requests received (method, path, headers, body,
+//                                   received_ms: when it arrived on a monotonic clock in
+//                                   milliseconds, in_flight: how many of the scope's requests,
+//                                   this one included, were open then)
 // A "body" given as text is sent as it is (malformed replies); "cut" sends the headers and
 // half the body, then drops the connection. Without a queued answer it makes up believable
 // contact details (enrichment, wrapped in "body") or a validation (flat), the same for the
@@ -15,7 +18,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import { Scopes, readBody } from './scopes.js';
 
-const scopes = new Scopes();
+const scopes = new Scopes(() => ({ open: 0 }));
 
 const streets = ['Maple Ave', 'Oak St', 'Walnut St', 'Chestnut St', 'Market St', 'Spruce St', 'Ridge Rd',
   'Locust Ln', 'Church St', 'Mill Rd', 'Penn Ave', 'Franklin St', 'Liberty Ave', 'High St', 'Cedar Ln'];
@@ -104,6 +107,16 @@ const server = http.createServer(async (req, res) => {
   const parts = req.url.split('?')[0].split('/').filter(Boolean);
   if (scopes.control(req, res, parts, body)) return;
   const s = scopes.record(req, parts, body);
+  const entry = s.requests[s.requests.length - 1];
+  entry.received_ms = performance.now();
+  entry.in_flight = ++s.open;
+  let open = true;
+  const done = () => {
+    if (open) s.open -= 1;
+    open = false;
+  };
+  res.on('finish', done);
+  res.on('close', done);
   const request = parsed(body);
   const validation = req.url.endsWith('/address/validate-v2');
   const reply = takeReply(s, validation ? request.person_id : request.defendant_id) ??

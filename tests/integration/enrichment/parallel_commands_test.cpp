@@ -1,0 +1,90 @@
+// The two batch commands through the command harness, signed in through the local identity
+// provider, against the local enrichment service: their answers and the events the
+// interface receives, in order, and the refusals without a session and for viewers.
+#include <gtest/gtest.h>
+
+#include "support/enrichment_setup.hpp"
+
+namespace {
+
+using core::Json;
+using testing_support::EnrichmentSetup;
+
+class ParallelCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ZZ_REQUIRE_IDP();
+    ZZ_REQUIRE_ENRICHMENT();
+    setup = std::make_unique<EnrichmentSetup>();
+    setup->add_lead(1, 11, {{"given_name", "Ann"}, {"surname", "Lee"}, {"street", "1 Oak St"}, {"city", "York"},
+                            {"state", "PA"}, {"zip", "17401"}});
+    setup->add_lead(2, 12, {{"given_name", "Bo"}, {"surname", "Ray"}});
+    open = setup->claim(1);
+    enriched = setup->claim(2, true);
+  }
+  // The events of the harness under `prefix`, as "<name> <payload>", elapsed seconds blanked.
+  std::vector<std::string> events(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (Json event : setup->signed_in->harness->events()) {
+      const std::string name = event["event"];
+      if (!name.starts_with(prefix)) continue;
+      if (event["payload"].is_object() && event["payload"].contains("elapsed_secs")) {
+        EXPECT_TRUE(event["payload"]["elapsed_secs"].is_number_float());
+        event["payload"]["elapsed_secs"] = "*";
+      }
+      out.push_back(name + " " + core::to_text(event["payload"]));
+    }
+    return out;
+  }
+
+  std::unique_ptr<EnrichmentSetup> setup;
+  std::string open, enriched;
+};
+
+TEST_F(ParallelCommands, EnrichLeadsParallelAnswersTheCountsAndSendsItsEvents) {
+  setup->peer.queue(Json::array({{{"defendant_id", 11}, {"body", {{"status", "success"}}}}}));
+  const Json answer = setup->signed_in->ok("enrich_leads_parallel", {{"claimedLeadIds", {open, enriched, "gone"}}});
+  EXPECT_EQ(core::to_text(answer), R"({"total":3,"successful":1,"failed":0,"results":[]})");
+  setup->signed_in->harness->wait_events("enrichment:complete", 1);
+  EXPECT_EQ(events("enrichment:"),
+            (std::vector<std::string>{
+                R"(enrichment:progress {"total":2,"completed":0,"successful":0,"failed":0,"skipped":0,"retried":0,"rate_limited":false})",
+                R"(enrichment:progress {"total":2,"completed":2,"successful":1,"failed":0,"skipped":1,"retried":0,"rate_limited":false})",
+                R"(enrichment:complete {"total":3,"successful":1,"failed":0,"skipped":1,"retried":0,"elapsed_secs":"*","quota_consumed":1})"}));
+  EXPECT_TRUE(events("validation:").empty());
+  EXPECT_EQ(setup->usage("enrichment"), "1/1");
+  const Json sent = setup->peer.requests();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0]["body"].get<std::string>().find(R"("provider":"whitepages")"), std::string::npos);
+}
+
+TEST_F(ParallelCommands, ValidateAddressesParallelAnswersItemsAndSendsItsEvents) {
+  setup->signed_in->databases.app.exec("UPDATE claimed_leads SET enriched = true WHERE id = $1", {open});
+  setup->peer.queue(Json::array({{{"defendant_id", 11}, {"body", {{"status", "deliverable"}}}}}));
+  const Json answer = setup->signed_in->ok("validate_addresses_parallel", {{"claimedLeadIds", {open, enriched}}});
+  EXPECT_EQ(core::to_text(answer),
+            R"({"total":2,"successful":1,"failed":1,"deliverable":1,"undeliverable":0,"results":[)"
+            R"({"claimed_lead_id":")" + enriched + R"(","success":false,"deliverable":false,"status":"skipped","message":"No street address available"},)"
+            R"({"claimed_lead_id":")" + open + R"(","success":true,"deliverable":true,"status":"deliverable","message":null}]})");
+  setup->signed_in->harness->wait_events("validation:complete", 1);
+  EXPECT_EQ(events("validation:"),
+            (std::vector<std::string>{
+                R"(validation:progress {"total":2,"completed":0,"successful":0,"failed":0,"skipped":0,"retried":0,"rate_limited":false})",
+                R"(validation:progress {"total":2,"completed":2,"successful":1,"failed":0,"skipped":1,"retried":0,"rate_limited":false})",
+                R"(validation:complete {"total":2,"successful":1,"failed":1,"skipped":1,"retried":0,"elapsed_secs":"*","quota_consumed":1})"}));
+  EXPECT_EQ(setup->usage("address_validation"), "1/1");
+}
+
+TEST_F(ParallelCommands, RefuseWithoutASessionAndForViewers) {
+  setup->signed_in->set_role("viewer");
+  for (const char* command : {"enrich_leads_parallel", "validate_addresses_parallel"})
+    EXPECT_EQ(setup->signed_in->err(command, {{"claimedLeadIds", {open}}}), "Viewers have read-only access");
+  setup->signed_in->harness->call("auth_logout");
+  for (const char* command : {"enrich_leads_parallel", "validate_addresses_parallel"})
+    EXPECT_EQ(setup->signed_in->err(command, {{"claimedLeadIds", {open}}}), "Not authenticated");
+  EXPECT_TRUE(events("enrichment:").empty());
+  EXPECT_TRUE(events("validation:").empty());
+  EXPECT_EQ(setup->peer.requests().size(), 0u);
+}
+
+}  // namespace
