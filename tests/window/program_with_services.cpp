@@ -49,6 +49,23 @@ void ProgramWithServices::queue_jane() {
                            {"metadata", core::Json::object()}});
 }
 
+void ProgramWithServices::sign_in_as_jane() {
+  ASSERT_TRUE(wait_until([&] {
+    return host->eval(R"(return [...document.querySelectorAll("button")].some(
+      (b) => b.textContent.trim() === "Sign in" && !b.disabled);)") == true;
+  }));
+  queue_jane();
+  press_button("Sign in");
+  ASSERT_TRUE(wait_until([&] { return host->eval("return !!document.querySelector('aside[aria-label=Sidebar]');") == true; }))
+      << host->process().all_stderr();
+  ASSERT_TRUE(sign_in_window_gone());
+}
+
+void ProgramWithServices::open_from_sidebar(const std::string& label) {
+  press("[...document.querySelectorAll('aside[aria-label=Sidebar] button')].find((b) => b.getAttribute('aria-label') === " +
+        quoted(label) + ")");
+}
+
 std::vector<std::string> ProgramWithServices::sign_in_windows() {
   return windows_of(host->process().pid(), std::string("^") + kSignInTitle + "$");
 }

@@ -34,6 +34,11 @@ class ProgramWithServices : public ::testing::Test {
   const std::string& main_window() const { return main_; }
   // The identity of the next sign-in: Jane Doe, a viewer with her own organization.
   void queue_jane();
+  // Signs in through the real window as Jane Doe (queue_jane) and waits until the sign-in
+  // window has gone and the sidebar shows.
+  void sign_in_as_jane();
+  // Opens a page by pressing its sidebar entry, found by its label.
+  void open_from_sidebar(const std::string& label);
   // The next sign-in stops at the provider's page until its form is sent.
   void hold_next_sign_in() { idp.control("hold"); }
 
