@@ -104,6 +104,16 @@ export function CountyHeatMap({ filters, bundle }: { filters: AnalyticsFilters; 
               />
             );
           })}
+          {/* The hovered outline again on top, so that later neighbours do not cover it. */}
+          {hover && (
+            <path
+              d={COUNTY_SHAPES.find((shape) => shape.name === hover.name)?.path}
+              fill="none"
+              stroke="var(--primary)"
+              strokeWidth={2}
+              pointerEvents="none"
+            />
+          )}
         </svg>
         {hover && (
           <div
