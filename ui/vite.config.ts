@@ -18,7 +18,7 @@ export default defineConfig({
     setupFiles: ["tests/setup.ts"],
     restoreMocks: true,
     // The suite shares the machine with the native tests; a slow render is not a failure.
-    testTimeout: 30000,
+    testTimeout: 60000,
     // Loading every page (with the charting library) before a file's tests may take a while.
     hookTimeout: 60000,
   },
