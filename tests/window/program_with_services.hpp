@@ -64,6 +64,8 @@ class ProgramWithServices : public ::testing::Test {
   std::unique_ptr<WindowHost> host;
 
  private:
+  std::string move_onto(const std::string& find);
+
   std::string main_;
   std::filesystem::path shots_;
 };
