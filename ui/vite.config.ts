@@ -9,7 +9,8 @@ export default defineConfig({
   base: "/",
   clearScreen: false,
   server: { port: 1420, strictPort: true },
-  build: { outDir: "dist", emptyOutDir: true },
+  // The Analytics page loads with its charting library as one chunk of its own, only when opened.
+  build: { outDir: "dist", emptyOutDir: true, chunkSizeWarningLimit: 600 },
   test: {
     environment: "jsdom",
     globals: true,
@@ -17,6 +18,8 @@ export default defineConfig({
     setupFiles: ["tests/setup.ts"],
     restoreMocks: true,
     // The suite shares the machine with the native tests; a slow render is not a failure.
-    testTimeout: 30000,
+    testTimeout: 60000,
+    // Loading every page (with the charting library) before a file's tests may take a while.
+    hookTimeout: 60000,
   },
 });

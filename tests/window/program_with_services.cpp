@@ -84,17 +84,29 @@ bool ProgramWithServices::sign_in_window_gone() {
   return wait_until([&] { return sign_in_windows().empty(); });
 }
 
-void ProgramWithServices::press(const std::string& find) {
+// The xdotool command that moves the pointer onto the element, or "" when there is none.
+std::string ProgramWithServices::move_onto(const std::string& find) {
   PageJson at = host->eval("const e = " + find + R"(;
 if (!e) return null;
 e.scrollIntoView({ block: "nearest", inline: "nearest" });
 const r = e.getBoundingClientRect();
 return { x: Math.round((r.left + r.width / 2) * devicePixelRatio), y: Math.round((r.top + r.height / 2) * devicePixelRatio) };)");
-  ASSERT_TRUE(at.is_object()) << "nothing to press: " << find;
+  if (!at.is_object()) return "";
   auto [x, y] = screen_origin(main_);
   run("xdotool windowactivate --sync " + main_ + " >/dev/null 2>&1 || true");
-  run("xdotool mousemove --sync " + std::to_string(x + at["x"].get<int>()) + " " +
-      std::to_string(y + at["y"].get<int>()) + " click 1");
+  return "xdotool mousemove --sync " + std::to_string(x + at["x"].get<int>()) + " " + std::to_string(y + at["y"].get<int>());
+}
+
+void ProgramWithServices::point_at(const std::string& find) {
+  const std::string move = move_onto(find);
+  ASSERT_FALSE(move.empty()) << "nothing to point at: " << find;
+  run(move);
+}
+
+void ProgramWithServices::press(const std::string& find) {
+  const std::string move = move_onto(find);
+  ASSERT_FALSE(move.empty()) << "nothing to press: " << find;
+  run(move + " click 1");
 }
 
 void ProgramWithServices::press_button(const std::string& text) {

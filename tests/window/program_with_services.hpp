@@ -51,8 +51,10 @@ class ProgramWithServices : public ::testing::Test {
   // Whether the sign-in window shows the provider's held page within 30 s.
   bool shows_held_page();
 
-  // Presses, with the pointer, the element that `find` (a script's expression) gives, scrolled
-  // into view first.
+  // Moves the pointer onto the middle of the element that `find` (a script's expression)
+  // gives, scrolled into view first.
+  void point_at(const std::string& find);
+  // Presses that element with the pointer.
   void press(const std::string& find);
   // Presses the button or menu item whose text, trimmed, is `text`.
   void press_button(const std::string& text);
@@ -67,6 +69,8 @@ class ProgramWithServices : public ::testing::Test {
   std::unique_ptr<WindowHost> host;
 
  private:
+  std::string move_onto(const std::string& find);
+
   std::string main_;
   std::filesystem::path shots_;
 };

@@ -11,7 +11,7 @@ const PAGES: Record<View, LazyComponent<object>> = {
   explorer: lazyNamed(() => import("../pages/explorer/LeadExplorerPage"), "LeadExplorerPage"),
   claimed: lazyNamed(() => import("../pages/claimed/ClaimedLeadsPage"), "ClaimedLeadsPage"),
   storage: lazyNamed(placeholders, "CloudStoragePage"),
-  analytics: lazyNamed(placeholders, "AnalyticsPage"),
+  analytics: lazyNamed(() => import("../pages/analytics/AnalyticsPage"), "AnalyticsPage"),
   "letter-generator": lazyNamed(placeholders, "LetterGeneratorPage"),
   settings: lazyNamed(placeholders, "SettingsPage"),
   dev: lazyNamed(placeholders, "DeveloperConsolePage"),

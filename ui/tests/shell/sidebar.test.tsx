@@ -51,7 +51,7 @@ describe("entries", () => {
       ["Lead Explorer", "explorer", null],
       ["Claimed Leads", "claimed", null],
       ["Cloud Storage", "storage", "Cloud Storage"],
-      ["Analytics", "analytics", "Analytics"],
+      ["Analytics", "analytics", null],
       ["AI Letters", "letter-generator", "AI Letters"],
       ["Settings", "settings", "Settings"],
       ["Dev Tools", "dev", "Developer Console"],

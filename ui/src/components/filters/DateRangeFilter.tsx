@@ -2,14 +2,14 @@
 // two-month range calendar starting at the chosen start month, with "Clear" and "Done" once a
 // range is set. Days are local calendar days.
 
-import { useRef, useState, type CSSProperties } from "react";
+import type { CSSProperties } from "react";
 import { CalendarIcon } from "lucide-react";
 import { format } from "date-fns";
 import { DayPicker, type DateRange } from "react-day-picker";
 import "react-day-picker/style.css";
 import { cn } from "../../lib/cn";
 import { Button } from "../Button";
-import { Popover } from "../Popover";
+import { PopoverButton } from "../PopoverButton";
 
 export type { DateRange };
 
@@ -39,26 +39,24 @@ export function DateRangeFilter({
   range: DateRange | undefined;
   onChange: (range: DateRange | undefined) => void;
 }) {
-  const button = useRef<HTMLButtonElement>(null);
-  const [open, setOpen] = useState(false);
   const set = Boolean(range?.from);
   return (
-    <div className="relative">
-      <button
-        ref={button}
-        type="button"
-        aria-expanded={open}
-        onClick={() => setOpen((shown) => !shown)}
-        className={cn(
-          "inline-flex h-9 items-center gap-2 rounded-lg border border-input bg-background px-3 text-sm whitespace-nowrap hover:bg-accent",
-          set && "border-blue-300 text-blue-700 dark:border-blue-700 dark:text-blue-300",
-        )}
-      >
-        <CalendarIcon className="h-4 w-4 opacity-60" aria-hidden />
-        {`${label}: ${rangeText(range)}`}
-      </button>
-      {open && (
-        <Popover anchor={button} onClose={() => setOpen(false)} label={`${label} dates`} className="w-auto! p-3">
+    <PopoverButton
+      className={cn(
+        "inline-flex h-9 items-center gap-2 rounded-lg border border-input bg-background px-3 text-sm whitespace-nowrap hover:bg-accent",
+        set && "border-blue-300 text-blue-700 dark:border-blue-700 dark:text-blue-300",
+      )}
+      content={
+        <>
+          <CalendarIcon className="h-4 w-4 opacity-60" aria-hidden />
+          {`${label}: ${rangeText(range)}`}
+        </>
+      }
+      label={`${label} dates`}
+      panelClassName="w-auto! p-3"
+    >
+      {(close) => (
+        <>
           <DayPicker
             mode="range"
             numberOfMonths={2}
@@ -73,13 +71,13 @@ export function DateRangeFilter({
               <Button variant="outline" className="px-3 py-1.5" onClick={() => onChange(undefined)}>
                 Clear
               </Button>
-              <Button className="px-3 py-1.5" onClick={() => setOpen(false)}>
+              <Button className="px-3 py-1.5" onClick={close}>
                 Done
               </Button>
             </div>
           )}
-        </Popover>
+        </>
       )}
-    </div>
+    </PopoverButton>
   );
 }

@@ -10,6 +10,7 @@ import { Download, Search, ShieldCheck, Sparkles } from "lucide-react";
 import { getClaimedLeadIdsFiltered, getClaimedLeads, getClaimedLeadsCount } from "../../api/commands";
 import type { ClaimedLeadWithLead } from "../../api/types";
 import { Button } from "../../components/Button";
+import { ChoiceSelect } from "../../components/ChoiceSelect";
 import { PageButtons } from "../../components/PageButtons";
 import { DateRangeFilter } from "../../components/filters/DateRangeFilter";
 import { DebouncedSearchInput } from "../../components/filters/DebouncedSearchInput";
@@ -34,31 +35,8 @@ export const CLAIMED_PAGE_SIZES = [10, 25, 50, 100] as const;
 
 type SelectionMode = "none" | "page" | "all";
 
-function Choice<T extends string>({
-  label,
-  value,
-  options,
-  onChange,
-}: {
-  label: string;
-  value: T;
-  options: [T, string][];
-  onChange: (value: T) => void;
-}) {
-  return (
-    <select
-      aria-label={label}
-      className="select h-9 pl-3 text-sm"
-      value={value}
-      onChange={(event) => onChange(event.target.value as T)}
-    >
-      {options.map(([option, text]) => (
-        <option key={option} value={option}>
-          {text}
-        </option>
-      ))}
-    </select>
-  );
+function Choice<T extends string>(props: { label: string; value: T; options: [T, string][]; onChange: (value: T) => void }) {
+  return <ChoiceSelect {...props} className="h-9 pl-3" />;
 }
 
 export function ClaimedLeadsPage() {
