@@ -120,17 +120,9 @@ class Analytics : public window_test::ProgramWithServices {
 TEST_F(Analytics, DrawsEveryChartShadesTheCountiesAndRedrawsForAnotherRange) {
   start(3000);
   ASSERT_GT(std::stoi(count(kLastMonth)), 20) << "too few leads filed last month";
-  ASSERT_TRUE(wait_until([&] {
-    return host->eval(R"(return [...document.querySelectorAll("button")].some(
-      (b) => b.textContent.trim() === "Sign in" && !b.disabled);)") == true;
-  }));
-  queue_jane();
-  press_button("Sign in");
-  ASSERT_TRUE(wait_until([&] { return host->eval("return !!document.querySelector('aside[aria-label=Sidebar]');") == true; }))
-      << host->process().all_stderr();
-  ASSERT_TRUE(sign_in_window_gone());
+  ASSERT_NO_FATAL_FAILURE(sign_in_as_jane());
   run("xdotool windowsize --sync " + main_window() + " 1400 900");
-  press("document.querySelector('aside[aria-label=Sidebar] button[aria-label=Analytics]')");
+  open_from_sidebar("Analytics");
 
   // The previous month: every chart drawn from the bundle.
   ASSERT_TRUE(wait_page(all_drawn)) << last.dump();
