@@ -126,7 +126,7 @@ function PlanDialog({ plan, onClose, onSaved }: { plan: DevPlanInfo | null; onCl
   const editing = plan !== null;
   return (
     <FormDialog
-      className="max-h-[90vh] max-w-2xl overflow-y-auto"
+      className="max-h-[90vh] overflow-y-auto sm:max-w-2xl"
       title={editing ? "Edit Plan" : "Create Plan"}
       description={
         editing ? "Update plan limits. Leave empty for unlimited." : "Create a new subscription plan. Leave limits empty for unlimited."

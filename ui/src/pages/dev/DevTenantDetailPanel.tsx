@@ -130,8 +130,8 @@ export function DevTenantDetailPanel({
       <PanelSection title="Subscription Plan">
         {tenant.plan_id ? (
           <div className="flex items-center gap-2">
-            <Badge>{tenant.plan_name ?? tenant.plan_id}</Badge>
-            <span className="font-mono text-xs text-muted-foreground">{`Plan ID: ${tenant.plan_id}`}</span>
+            <Badge className="shrink-0 whitespace-nowrap">{tenant.plan_name ?? tenant.plan_id}</Badge>
+            <span className="min-w-0 font-mono text-xs break-all text-muted-foreground">{`Plan ID: ${tenant.plan_id}`}</span>
           </div>
         ) : (
           <p className="text-sm text-muted-foreground">No plan assigned</p>
