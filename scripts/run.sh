@@ -40,6 +40,8 @@ export ENRICHMENT_API_URL="${ENRICHMENT_API_URL:-$ZZ_ENRICHMENT_URL/demo/enrichm
 echo "[run] generating ${ZZ_DEMO_LEADS:-20000} demo court records"
 PGOPTIONS="-c client_min_messages=error" bash "$root/scripts/generate-court-records.sh" "$LEADS_DATABASE_URL" "${ZZ_DEMO_LEADS:-20000}" --with-schema
 export XDG_DATA_HOME="$demo/data"  # the demo's keys and gender database go away with it
+# The demo user may open the developer console ("Dev Tools").
+export DEVELOPER_EMAILS="${DEVELOPER_EMAILS:-demo@example.com}"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "[run] no display: starting the command harness (JSON invocations on standard input)"

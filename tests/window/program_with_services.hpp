@@ -29,7 +29,8 @@ class ProgramWithServices : public ::testing::Test {
   void SetUp() override;
 
   // Starts the program; the court-record database gets `generated_leads` generated leads.
-  void start(int generated_leads = 0);
+  // `extra` adds settings (after the databases' and the provider's) and may name the user folders.
+  void start(int generated_leads = 0, HostOptions extra = {});
   // The main window's X id, known once the program has started.
   const std::string& main_window() const { return main_; }
   // The identity of the next sign-in: Jane Doe, a viewer with her own organization.

@@ -14,7 +14,7 @@ const PAGES: Record<View, LazyComponent<object>> = {
   analytics: lazyNamed(() => import("../pages/analytics/AnalyticsPage"), "AnalyticsPage"),
   "letter-generator": lazyNamed(placeholders, "LetterGeneratorPage"),
   settings: lazyNamed(placeholders, "SettingsPage"),
-  dev: lazyNamed(placeholders, "DeveloperConsolePage"),
+  dev: lazyNamed(() => import("../pages/dev/DeveloperConsolePage"), "DeveloperConsolePage"),
 };
 
 /** Any value that names no page shows the Dashboard. */

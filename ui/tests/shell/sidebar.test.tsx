@@ -54,7 +54,7 @@ describe("entries", () => {
       ["Analytics", "analytics", null],
       ["AI Letters", "letter-generator", "AI Letters"],
       ["Settings", "settings", "Settings"],
-      ["Dev Tools", "dev", "Developer Console"],
+      ["Dev Tools", "dev", null],
       ["Dashboard", "dashboard", null],
     ];
     for (const [entry, view, heading] of pages) {
