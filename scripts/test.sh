@@ -22,6 +22,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The run's secrets (the tests, the identity provider and this script add to the ledger) are
+# looked for in its output at the end; the tests keep the programs' output for that.
+export ZZ_TEST_SECRETS_FILE="$services/secrets.tsv" ZZ_PROGRAM_LOG_DIR="$services/program-output"
+mkdir -p "$ZZ_PROGRAM_LOG_DIR"
+grep -v '^#' "$root/tests/fixtures/test-secrets.tsv" >"$ZZ_TEST_SECRETS_FILE"
+
 bash "$root/scripts/pg-cluster.sh" start "$services/pg"
 # shellcheck disable=SC1091
 . "$services/pg/env.sh"
@@ -46,10 +52,23 @@ bash "$root/scripts/update-feed.sh" start "$services/feed" "$services/idp"
 # shellcheck disable=SC1091
 . "$services/feed/env.sh"
 export ZZ_TEST_SERVICES=1
+{
+  pg_password="${ZZ_PG_ADMIN_URL#*://*:}"
+  printf 'database password\t%s\n' "${pg_password%%@*}"
+  app_password="${APP_DATABASE_URL#*://*:}"
+  printf 'database password\t%s\n' "${app_password%%@*}"
+  printf 'object store secret key\t%s\n' "$SPACES_SECRET_KEY"
+} >>"$ZZ_TEST_SECRETS_FILE"
 
 cd "$build_dir"
 # The Debian package that the package test installs into a throw-away root.
 cmake --build "$build_dir" --target package >/dev/null
 # The window tests run real windows: a virtual display of their own with a window manager.
+status=0
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  bash "$root/scripts/with-display.sh" ctest --output-on-failure -j "${ZZ_JOBS:-$(nproc)}" "$@"
+  bash "$root/scripts/with-display.sh" ctest --output-on-failure -j "${ZZ_JOBS:-$(nproc)}" "$@" || status=$?
+# The CTest logs, every service's log and the programs' output (not the services' settings,
+# keys and data, which hold secrets on purpose).
+mapfile -t outputs < <(find "$services" -name '*.log' -type f; echo "$ZZ_PROGRAM_LOG_DIR"; echo "$build_dir/Testing/Temporary")
+bash "$root/scripts/scan-secrets.sh" "$ZZ_TEST_SECRETS_FILE" "${outputs[@]}" || status=1
+exit "$status"

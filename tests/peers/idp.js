@@ -9,7 +9,7 @@
 // ZZ_IDP_CLAIM_NAMESPACE, ZZ_IDP_READY_FILE (written with the port once serving),
 // ZZ_IDP_PORT (0 or unset: any free port).
 import { randomBytes } from 'node:crypto';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { appendFileSync, readFileSync, writeFileSync } from 'node:fs';
 import https from 'node:https';
 
 import { CompactSign, decodeJwt, exportJWK, generateKeyPair } from 'jose';
@@ -296,7 +296,9 @@ async function control(req, res, url) {
       return reply(res, 200, state.requests);
     case '/control/mint': {
       const payloadText = body.payload_text ?? JSON.stringify(body.payload ?? {});
-      return reply(res, 200, { token: await sign(payloadText, { key: body.key, header: body.header }) });
+      const token = await sign(payloadText, { key: body.key, header: body.header });
+      recordMinted([token]);
+      return reply(res, 200, { token });
     }
     case '/control/echo':
       return reply(res, Number(url.searchParams.get('status') || 200), {
@@ -310,6 +312,27 @@ async function control(req, res, url) {
   }
 }
 
+// Every token handed out goes into the test run's secrets ledger (ZZ_TEST_SECRETS_FILE), which
+// the run's logs are checked against afterwards (scripts/scan-secrets.sh).
+function recordMinted(tokens) {
+  const ledger = process.env.ZZ_TEST_SECRETS_FILE;
+  const lines = tokens.filter((t) => typeof t === 'string' && t).map((t) => `token minted by the identity provider\t${t}\n`);
+  if (ledger && lines.length) appendFileSync(ledger, lines.join(''));
+}
+
+function recordTokenAnswer(res) {
+  const end = res.end.bind(res);
+  res.end = (chunk, ...rest) => {
+    try {
+      const answer = JSON.parse(Buffer.isBuffer(chunk) ? chunk.toString('utf8') : String(chunk ?? ''));
+      recordMinted([answer.access_token, answer.id_token, answer.refresh_token]);
+    } catch {
+      // not a token answer
+    }
+    return end(chunk, ...rest);
+  };
+}
+
 const providerCallback = provider.callback();
 server.on('request', (req, res) => {
   const url = new URL(req.url, issuer);
@@ -319,6 +342,7 @@ server.on('request', (req, res) => {
   else if (url.pathname === '/oauth/token' && req.method === 'POST') {
     // Read here so the client's failures apply before the provider handles the request;
     // the provider then takes the body from req.body.
+    recordTokenAnswer(res);
     handled = readBody(req).then((text) => {
       req.body = text;
       return providerCallback(req, res);

@@ -7,7 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+
+#include "core/env_var.hpp"
 
 extern char** environ;
 
@@ -88,6 +92,15 @@ HarnessProcess::~HarnessProcess() {
   }
   if (stdout_reader_.joinable()) stdout_reader_.join();
   if (stderr_reader_.joinable()) stderr_reader_.join();
+  keep_output();
+}
+
+void HarnessProcess::keep_output() {
+  // What the program printed (not its answers) stays for the run's secrets check.
+  const auto folder = core::env_text("ZZ_PROGRAM_LOG_DIR");
+  if (!folder) return;
+  std::ofstream log(std::filesystem::path(*folder) / ("program-" + std::to_string(::getpid()) + "-" + std::to_string(pid_) + ".log"));
+  log << plain_stdout_ << stderr_;
 }
 
 long HarnessProcess::send(const std::string& cmd, const Json& args) {

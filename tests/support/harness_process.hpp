@@ -65,6 +65,8 @@ class HarnessProcess {
  private:
   void read_stdout();
   void read_stderr();
+  // Writes the plain output and standard error into ZZ_PROGRAM_LOG_DIR when it is set.
+  void keep_output();
 
   TempFolder data_home_;
   pid_t pid_ = -1;

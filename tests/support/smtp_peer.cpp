@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/env_var.hpp"
+#include "support/secret_ledger.hpp"
 
 namespace testing_support {
 
@@ -33,6 +34,7 @@ SmtpPeer::SmtpPeer()
       http_(core::HttpClientOptions{.timeout = std::chrono::seconds(20)}) {}
 
 void SmtpPeer::add_login(const std::string& username, const std::string& password) {
+  record_test_secret("SMTP password", password);
   auto response = http_.post_json(control_ + "/users", {{"username", username}, {"password", password}});
   if (!response || response->status != 204) throw std::runtime_error("SMTP peer did not take the login");
 }

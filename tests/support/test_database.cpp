@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/secret_ledger.hpp"
+
 namespace testing_support {
 namespace {
 
@@ -55,6 +57,7 @@ TestDatabase::TestDatabase(Contents contents) {
   static std::atomic<int> counter{0};
   name_ = fmt::format("zzt_{}_{}_{}", ::getpid(), counter++, random_hex(4));
   password_ = random_hex(16);
+  record_test_secret("database password", password_);
   host_ = option(*admin_options_, "host");
   port_ = option(*admin_options_, "port");
   url_ = fmt::format("postgres://{}:{}@{}:{}/{}?sslmode=require", name_, password_, host_, port_, name_);

@@ -161,16 +161,16 @@ return true;)", "auth-login");
   EXPECT_EQ(host.process().all_stderr().find("remote console text"), std::string::npos) << host.process().all_stderr();
   EXPECT_EQ(host.process().all_stderr().find("remote posted text"), std::string::npos) << host.process().all_stderr();
 
-  // A remote frame inside a local page is not local either.
+  // A local page cannot even frame a remote one: its content security policy refuses it.
   Json framed = host.eval(R"(
+const refused = new Promise((resolve) =>
+  document.addEventListener("securitypolicyviolation", (e) => resolve(e.effectiveDirective || e.violatedDirective)));
 const report = new Promise((resolve) => window.addEventListener("message", (e) => resolve(e.data)));
 const frame = document.createElement("iframe");
 frame.src = )" + Json(server.url()).dump() + R"(;
 document.body.append(frame);
-return await report;)");
-  EXPECT_EQ(framed, Json({{"bridge", "undefined"},
-                          {"answers", {{{"err", "Command test_echo not allowed by ACL"}},
-                                       {{"err", "Command plugin:app|version not allowed by ACL"}}}}}));
+return await Promise.race([refused, report]);)");
+  EXPECT_EQ(framed, "frame-src");
 }
 
 }  // namespace

@@ -26,10 +26,17 @@ TEST(PointerAndScreen, ExternalLinksOpenOutsideAndThePageStays) {
   fs::path caught = register_url_catcher(user_dirs.path());
   WindowHost host({.user_dirs = user_dirs.path()});
   Json before = host.eval(R"(
-document.body.innerHTML = `
-  <a id="blank" href="https://example.test/blank" target="_blank" style="position:fixed;left:40px;top:40px;width:300px;height:80px;display:block;background:#ccc">new window</a>
-  <a id="ctrl" href="https://example.test/ctrl" style="position:fixed;left:40px;top:200px;width:300px;height:80px;display:block;background:#ccc">ctrl click</a>
-  <a id="plain" href="https://example.test/plain" style="position:fixed;left:40px;top:360px;width:300px;height:80px;display:block;background:#ccc">plain</a>`;
+// Styled through the CSSOM: the page's policy refuses style attributes in markup.
+document.body.replaceChildren(...[["blank", 40, "_blank", "new window"], ["ctrl", 200, "", "ctrl click"],
+                                  ["plain", 360, "", "plain"]].map(([id, top, target, text]) => {
+  const a = document.createElement("a");
+  a.id = id;
+  a.href = "https://example.test/" + id;
+  if (target) a.target = target;
+  a.textContent = text;
+  a.style.cssText = `position:fixed;left:40px;top:${top}px;width:300px;height:80px;display:block;background:#ccc`;
+  return a;
+}));
 window.marker = "still here";
 return location.href;)");
   std::string xid = std::to_string(host.call("window_xid", {{"window", "main"}})["ok"].get<std::uint64_t>());
