@@ -13,7 +13,7 @@ const PAGES: Record<View, LazyComponent<object>> = {
   storage: lazyNamed(placeholders, "CloudStoragePage"),
   analytics: lazyNamed(placeholders, "AnalyticsPage"),
   "letter-generator": lazyNamed(placeholders, "LetterGeneratorPage"),
-  settings: lazyNamed(placeholders, "SettingsPage"),
+  settings: lazyNamed(() => import("../pages/settings/SettingsPage"), "SettingsPage"),
   dev: lazyNamed(placeholders, "DeveloperConsolePage"),
 };
 
