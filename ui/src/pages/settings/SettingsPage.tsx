@@ -3,7 +3,7 @@
 // the store's `settingsTab` is opened and the request cleared.
 
 import { Construction } from "lucide-react";
-import { useEffect, useState, type ComponentType } from "react";
+import { useEffect, useRef, useState, type ComponentType } from "react";
 import { cn } from "../../lib/cn";
 import { useAppStore, type SettingsTab } from "../../store/appStore";
 import { TenantAccountTab } from "./account/TenantAccountTab";
@@ -67,9 +67,12 @@ export function SettingsPage() {
     setGeneration((n) => n + 1);
   };
 
+  // A request present at creation chose the first tab already; later ones choose anew.
+  const atCreation = useRef(requested);
   useEffect(() => {
     if (requested === null) return;
-    choose(requested);
+    if (atCreation.current === requested) atCreation.current = null;
+    else choose(requested);
     setSettingsTab(null);
   }, [requested, setSettingsTab]);
 
