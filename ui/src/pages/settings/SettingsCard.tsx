@@ -15,21 +15,23 @@ export function TabHeading({ title, subtitle }: { title: string; subtitle: strin
   );
 }
 
-/** A card named by its title, with an optional subtitle and marks at the title's right. */
+/** A card named by its title (or `label` where the title is more than text), with an optional subtitle and marks at the title's right. */
 export function SettingsCard({
   title,
+  label: name,
   subtitle,
   aside,
   className,
   children,
 }: {
   title: ReactNode;
+  label?: string;
   subtitle?: ReactNode;
   aside?: ReactNode;
   className?: string;
   children?: ReactNode;
 }) {
-  const label = typeof title === "string" ? title : undefined;
+  const label = name ?? (typeof title === "string" ? title : undefined);
   return (
     <section aria-label={label} className={cn("card", className)}>
       <div className="card-header flex items-start justify-between gap-3">

@@ -2,7 +2,7 @@
 // and the managed storage's state: usage, features and folders once on, else its activation.
 
 import { ArrowLeft, Check, CheckCircle2, Cloud, FileText, Lock, RefreshCw, Users } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { Button } from "../../../components/Button";
 import { Spinner } from "../../../components/Spinner";
 import { MANAGED_NOTE } from "../general/CloudStorageSettingsCard";
@@ -71,9 +71,13 @@ function ProviderTiles({ enabled, onChoose }: { enabled: boolean; onChoose: (id:
 export function CloudSyncPanel() {
   const { status, enabled, quota, activation } = useSettingsStorage();
   const [chosen, setChosen] = useState<string | null>(null);
+  // Storage that is on opens its configuration once; back from it shows the tiles.
+  const opened = useRef(false);
   useEffect(() => {
-    if (enabled && chosen === null) setChosen("zizivido");
-  }, [enabled, chosen]);
+    if (!enabled || opened.current) return;
+    opened.current = true;
+    setChosen("zizivido");
+  }, [enabled]);
 
   if (status.isPending)
     return (
@@ -86,6 +90,7 @@ export function CloudSyncPanel() {
 
   return (
     <SettingsCard
+      label="Zizivido Cloud Configuration"
       title={
         <span className="flex items-center gap-3">
           <Button variant="ghost" className="px-2" aria-label="Back" onClick={() => setChosen(null)}>

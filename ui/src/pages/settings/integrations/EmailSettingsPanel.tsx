@@ -108,6 +108,7 @@ function ProviderForm({
 
   return (
     <SettingsCard
+      label={`${provider.name} Configuration`}
       title={
         <span className="flex items-center gap-3">
           <Button variant="ghost" className="px-2" aria-label="Back" onClick={onBack}>
@@ -227,13 +228,15 @@ export function EmailSettingsPanel() {
   const [chosen, setChosen] = useState<EmailProviderId | null>(null);
   const [loading, setLoading] = useState(true);
 
-  const load = useCallback(async () => {
+  // The stored provider's form opens when the panel does; back from it stays on the tiles, so
+  // that another provider can be chosen.
+  const load = useCallback(async (openStored: boolean) => {
     setLoading(true);
     try {
       const answer = await getEmailSettings();
       setForm(formOf(answer));
       setStored({ password: answer.smtp_password_set === true, apiKey: answer.api_key_set === true });
-      setChosen(emailProvider(answer.provider)?.id ?? null);
+      if (openStored) setChosen(emailProvider(answer.provider)?.id ?? null);
     } catch (error) {
       console.error("Failed to load email settings:", error);
     } finally {
@@ -242,7 +245,7 @@ export function EmailSettingsPanel() {
   }, []);
 
   useEffect(() => {
-    void load();
+    void load(true);
   }, [load]);
 
   if (loading)
@@ -272,7 +275,7 @@ export function EmailSettingsPanel() {
       edit={(fields) => setForm((current) => ({ ...current, ...fields }))}
       onBack={() => {
         setChosen(null);
-        void load();
+        void load(false);
       }}
     />
   );

@@ -63,6 +63,7 @@ export function WebhookForm({ webhook, onClose, onSaved }: { webhook: Webhook | 
 
   return (
     <SettingsCard
+      label={webhook ? "Edit Webhook" : "Create Webhook"}
       title={
         <span className="flex items-center gap-3">
           <Button variant="ghost" className="px-2" aria-label="Back" onClick={onClose}>
