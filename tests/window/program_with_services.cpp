@@ -36,6 +36,7 @@ void ProgramWithServices::start(int generated_leads) {
   HostOptions options;
   options.env = databases.harness_options().env;
   options.env.push_back({"AUTH0_CLIENT_ID", idp.client_id()});
+  options.env.insert(options.env.end(), extra_env.begin(), extra_env.end());
   host = std::make_unique<WindowHost>(options);
   main_ = std::to_string(host->call("window_xid", {{"window", "main"}})["ok"].get<std::uint64_t>());
 }

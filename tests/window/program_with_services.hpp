@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class ProgramWithServices : public ::testing::Test {
   // Writes the main window's picture to `name` in the screenshot folder once the picture
   // shows what the page holds.
   void screenshot(const std::string& name);
+
+  // Settings the program gets besides the databases' and the provider's, set before `start`.
+  std::vector<std::pair<std::string, std::optional<std::string>>> extra_env;
 
   testing_support::StartupDatabases databases;
   testing_support::IdpPeer idp{testing_support::IdpPeer::unique_client_id()};
