@@ -2,7 +2,7 @@
 // invitation by address and role, and cancelling one. The native side decides every right,
 // so a refusal is shown with its text, never assumed.
 
-import { Mail, Send, Shield, Trash2 } from "lucide-react";
+import { Mail, Shield, Trash2 } from "lucide-react";
 import { useCallback, useEffect, useState, type FormEvent } from "react";
 import { errorText } from "../../../api/bridge";
 import { cancelInvitation, getPendingInvitations, getTeamMembers, sendInvitation } from "../../../api/commands";
@@ -133,7 +133,7 @@ export function TeamTab() {
               <Spinner className="h-4 w-4" />
             ) : (
               <>
-                <Send className="h-4 w-4" aria-hidden /> Send Invite
+                <Mail className="h-4 w-4" aria-hidden /> Send Invite
               </>
             )}
           </Button>
