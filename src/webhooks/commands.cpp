@@ -34,9 +34,13 @@ std::expected<std::optional<std::string>, std::string> stored_form(const std::op
   return *stored;
 }
 
+// The record as the interface gets it: no secret, only whether one is stored.
 core::Json without_secret(Webhook webhook) {
+  const bool secret_set = webhook.secret.has_value() && !webhook.secret->empty();
   webhook.secret.reset();
-  return webhook.to_json();
+  core::Json out = webhook.to_json();
+  out["secret_set"] = secret_set;
+  return out;
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ TEST_F(WebhookCommands, SecretsAreStoredEncryptedAndNeverAnswered) {
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_EQ(listed[0].at("id"), none.at("id"));  // newest first
   for (const auto& w : listed) EXPECT_TRUE(w.at("secret").is_null());
+  EXPECT_EQ(listed[0].at("secret_set"), false);
+  EXPECT_EQ(listed[1].at("secret_set"), true);
   EXPECT_EQ(core::to_text(listed).find("enc2:"), std::string::npos);
 
   auto update = [&](const Json& secret, const std::string& webhook_id) {

@@ -39,6 +39,7 @@ import type {
   DevUserListResult,
   DocketEntry,
   EmailSettings,
+  EmailSettingsAnswer,
   EnrichmentProvider,
   EnrichmentResult,
   ExportResult,
@@ -334,10 +335,11 @@ export const analyticsGetTopPlaintiffs = (
 
 // ---- Settings, integrations, team and gender data ----
 
-export const getEmailSettings = () => invoke<EmailSettings>("get_email_settings");
+export const getEmailSettings = () => invoke<EmailSettingsAnswer>("get_email_settings");
 export const saveEmailSettings = (settings: EmailSettings) =>
   invoke<unknown>("save_email_settings", { settings });
-export const testEmailConnection = (settings: EmailSettings, testRecipient: string) =>
+/** Without a recipient none is sent, and the native side refuses. */
+export const testEmailConnection = (settings: EmailSettings, testRecipient: string | undefined) =>
   invoke<boolean>("test_email_connection", { settings, testRecipient });
 
 export const getWebhooks = () => invoke<Webhook[]>("get_webhooks");

@@ -666,6 +666,12 @@ export interface EmailSettings {
   updated_at?: string | null;
 }
 
+/** The tenant's settings as read: no secret, only whether one is stored. */
+export interface EmailSettingsAnswer extends EmailSettings {
+  smtp_password_set?: boolean;
+  api_key_set?: boolean;
+}
+
 export interface Webhook {
   id: string;
   name: string;
@@ -676,6 +682,8 @@ export interface Webhook {
   updated_at?: string;
   last_triggered_at?: string | null;
   last_status?: number | string | null;
+  /** Whether a signing secret is stored; the secret itself never comes back. */
+  secret_set?: boolean;
 }
 
 export interface CreateWebhookRequest {

@@ -13,7 +13,7 @@ const PAGES: Record<View, LazyComponent<object>> = {
   storage: lazyNamed(placeholders, "CloudStoragePage"),
   analytics: lazyNamed(() => import("../pages/analytics/AnalyticsPage"), "AnalyticsPage"),
   "letter-generator": lazyNamed(placeholders, "LetterGeneratorPage"),
-  settings: lazyNamed(placeholders, "SettingsPage"),
+  settings: lazyNamed(() => import("../pages/settings/SettingsPage"), "SettingsPage"),
   dev: lazyNamed(() => import("../pages/dev/DeveloperConsolePage"), "DeveloperConsolePage"),
 };
 

@@ -4,4 +4,3 @@ import { PagePlaceholder } from "./PagePlaceholder";
 
 export const CloudStoragePage = () => <PagePlaceholder title="Cloud Storage" />;
 export const LetterGeneratorPage = () => <PagePlaceholder title="AI Letters" />;
-export const SettingsPage = () => <PagePlaceholder title="Settings" />;

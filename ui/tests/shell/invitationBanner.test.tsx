@@ -48,8 +48,10 @@ describe("InvitationBanner", () => {
     await signedInWith(TWO);
     fireEvent.click(screen.getByRole("button", { name: "View Invites" }));
     expect(useAppStore.getState().currentView).toBe("settings");
-    expect(useAppStore.getState().settingsTab).toBe("user");
     expect(screen.getByRole("heading", { name: "Settings" })).toBeInTheDocument();
+    // The page opened the tab asked for and cleared the request.
+    expect(screen.getByRole("heading", { name: "User Account" })).toBeInTheDocument();
+    expect(useAppStore.getState().settingsTab).toBeNull();
   });
 
   it("Dismiss hides it for the page's life while the Settings badge still counts", async () => {

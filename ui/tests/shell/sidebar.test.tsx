@@ -53,7 +53,7 @@ describe("entries", () => {
       ["Cloud Storage", "storage", "Cloud Storage"],
       ["Analytics", "analytics", null],
       ["AI Letters", "letter-generator", "AI Letters"],
-      ["Settings", "settings", "Settings"],
+      ["Settings", "settings", null],
       ["Dev Tools", "dev", null],
       ["Dashboard", "dashboard", null],
     ];

@@ -2,13 +2,12 @@
 // plan allows it, else a note that the plan has none. A failed status read reads as none; a
 // failed activation leaves the card as it was.
 
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { Cloud, HardDrive } from "lucide-react";
-import { storageEnable, storageGetQuota, storageGetStatus } from "../../api/commands";
 import { Button } from "../../components/Button";
 import { Spinner } from "../../components/Spinner";
 import { UsageRow } from "../../components/usage/UsageRow";
 import { formatBytes } from "../../lib/format";
+import { useStorageState } from "../../lib/useStorageState";
 import { CardSkeleton, UsageCard, ValueLine } from "./UsageCard";
 
 const TITLE = "Cloud Storage";
@@ -17,17 +16,7 @@ export const STORAGE_STATUS_KEY = ["storage", "status"] as const;
 export const STORAGE_QUOTA_KEY = ["storage", "quota"] as const;
 
 export function StorageCard() {
-  const client = useQueryClient();
-  const status = useQuery({ queryKey: STORAGE_STATUS_KEY, queryFn: storageGetStatus });
-  const enabled = status.data?.enabled === true;
-  const quota = useQuery({ queryKey: STORAGE_QUOTA_KEY, queryFn: storageGetQuota, enabled });
-  const activation = useMutation({
-    mutationFn: storageEnable,
-    onSuccess: () => {
-      void client.invalidateQueries({ queryKey: STORAGE_STATUS_KEY });
-      void client.invalidateQueries({ queryKey: STORAGE_QUOTA_KEY });
-    },
-  });
+  const { status, enabled, quota, activation } = useStorageState({ status: STORAGE_STATUS_KEY, quota: STORAGE_QUOTA_KEY });
 
   if (status.isPending || (enabled && quota.isLoading)) return <CardSkeleton label={TITLE} />;
 
