@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/float_text.hpp"
 #include "core/http_client.hpp"
 #include "core/http_reason.hpp"
 #include "core/json_reader.hpp"

@@ -2,10 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace core {
 
@@ -36,13 +33,6 @@ std::optional<Json> parse(std::string_view text) {
   auto value = parse_checked(text);
   if (!value) return std::nullopt;
   return std::move(*value);
-}
-
-double float_as_written(float value) {
-  std::array<char, 32> buffer{};
-  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  if (ec != std::errc()) return value;
-  return std::strtod(std::string(buffer.data(), end).c_str(), nullptr);
 }
 
 Json number_or_null(double value) {

@@ -42,9 +42,6 @@ Json nullable(const std::optional<T>& value) {
   return Json(*value);
 }
 Json number_or_null(double value);
-// A single-precision value as the double of its shortest decimal text, which JSON then
-// writes with the same digits (34.999996f stays 34.999996, not 34.999996185302734).
-double float_as_written(float value);
 Json number_or_null(const std::optional<double>& value);
 
 // A list of records, each written by its own `to_json()`; an empty list is [].

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/float_text.hpp"
 #include "presort/engine.hpp"
 #include "presort/zip_data.hpp"
 

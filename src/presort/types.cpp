@@ -1,5 +1,7 @@
 #include "presort/types.hpp"
 
+#include "core/float_text.hpp"
+
 namespace presort {
 
 std::string_view level_json_value(PresortLevel level) {
