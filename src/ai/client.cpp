@@ -1,10 +1,8 @@
 #include "ai/client.hpp"
 
-#include <array>
-#include <charconv>
-#include <cstdlib>
 #include <set>
 
+#include "core/float_text.hpp"
 #include "core/http_client.hpp"
 #include "core/http_reason.hpp"
 #include "core/json_reader.hpp"
@@ -15,14 +13,6 @@ namespace {
 
 namespace reader = core::reader;
 using core::Json;
-
-// The float's shortest text read back as a double, which JSON then writes with the same digits.
-double float_as_written(float value) {
-  std::array<char, 32> buffer{};
-  auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  if (ec != std::errc()) return value;
-  return std::strtod(std::string(buffer.data(), end).c_str(), nullptr);
-}
 
 bool is_reply_key(std::string_view key) {
   static const std::set<std::string_view> kKeys = {
@@ -84,7 +74,7 @@ std::string inference_request_body(const AiConfig& config, const std::string& sy
                {"messages", Json::array({Json{{"role", "system"}, {"content", system}},
                                          Json{{"role", "user"}, {"content", user}}})},
                {"max_tokens", max_tokens}};
-  if (temperature) body["temperature"] = float_as_written(*temperature);
+  if (temperature) body["temperature"] = core::float_as_written(*temperature);
   return core::to_text(body);
 }
 

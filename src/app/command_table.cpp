@@ -36,6 +36,7 @@
 #include "org/profile_commands.hpp"
 #include "export/rule_commands.hpp"
 #include "models/export_rule.hpp"
+#include "presort/commands.hpp"
 #include "saved_searches/commands.hpp"
 #include "storage/commands/file_commands.hpp"
 #include "storage/commands/item_commands.hpp"
@@ -58,8 +59,8 @@ std::vector<Command> build_table() {
       {"get_gender_db_status", Kind::Async, {}, gender::get_gender_db_status},
       {"export_claimed_leads_cloud_with_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable"), arg::opt_text_list("ruleIds")}, unavailable},
       {"export_claimed_leads_with_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable"), arg::opt_text_list("ruleIds")}, unavailable},
-      {"get_presort_quota", Kind::Async, {}, unavailable},
-      {"preview_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable")}, unavailable},
+      {"get_presort_quota", Kind::Async, {}, presort::get_presort_quota},
+      {"preview_presort", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("mailClass"), arg::boolean("excludeNonDeliverable")}, presort::preview_presort},
       {"dev_cancel_invitation", Kind::Async, {arg::text("invitationId")}, dev::dev_cancel_invitation},
       {"dev_list_tenant_invitations", Kind::Async, {arg::text("tenantId")}, dev::dev_list_tenant_invitations},
       {"dev_send_invitation", Kind::Async, {arg::text("tenantId"), arg::text("email"), arg::text("role")}, dev::dev_send_invitation},

@@ -25,6 +25,10 @@ std::expected<std::optional<models::User>, AppDbError> get_user_by_id_internal(P
 std::expected<std::optional<models::Tenant>, AppDbError> get_tenant_by_id_internal(PgConnection& connection,
                                                                                   std::string_view tenant_id);
 
+// AppDatabase::get_usage_today (monthly false) or get_usage_this_month on `connection`.
+std::expected<std::int32_t, AppDbError> get_usage_internal(PgConnection& connection, std::string_view tenant_id,
+                                                          std::string_view event_type, bool monthly);
+
 // AppDatabase::check_quota and AppDatabase::record_usage_event on `connection`.
 std::expected<QuotaCheckResult, AppDbError> check_quota_internal(PgConnection& connection, std::string_view tenant_id,
                                                                 std::string_view event_type, bool monthly);

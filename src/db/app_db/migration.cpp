@@ -50,6 +50,11 @@ ALTER TABLE claimed_leads ADD COLUMN IF NOT EXISTS hired BOOLEAN DEFAULT false;
 ALTER TABLE claimed_leads ADD COLUMN IF NOT EXISTS hired_at TEXT;
 )SQL";
 
+// Serial allocation reads a tenant's most recent issue.
+const std::string_view kImbSerialLatest = R"SQL(
+CREATE INDEX IF NOT EXISTS idx_imb_serial_tenant_latest ON imb_serial_numbers(tenant_id, created_at DESC, id DESC);
+)SQL";
+
 // Cached analytics results never survive a restart.
 const std::string_view kDropQueryCache = R"SQL(
 DROP TABLE IF EXISTS query_cache;
@@ -92,7 +97,7 @@ WHERE id = 'dev' AND (max_ai_generations_period IS NULL OR (max_ai_generations_d
 const std::string& migration_script() {
   static const std::string script =
       join({kGenderTables, kPlanAndLeadColumns, kDevPlanComment, kInsertPlan, "VALUES ", kDevPlanValues, kMailing,
-            kGlobalTenant, kDropQueryCache, kQueryCache, kExportRules, kWideStoredBytes});
+            kGlobalTenant, kDropQueryCache, kQueryCache, kExportRules, kWideStoredBytes, kImbSerialLatest});
   return script;
 }
 

@@ -93,6 +93,11 @@ std::expected<QuotaCheckResult, AppDbError> AppDatabase::check_quota(std::string
   return check(on_pool(*this), tenant_id, get_tenant_by_id(tenant_id), event_type, monthly);
 }
 
+std::expected<std::int32_t, AppDbError> get_usage_internal(PgConnection& connection, std::string_view tenant_id,
+                                                          std::string_view event_type, bool monthly) {
+  return used(on_connection(connection), tenant_id, event_type, monthly);
+}
+
 std::expected<QuotaCheckResult, AppDbError> check_quota_internal(PgConnection& connection, std::string_view tenant_id,
                                                                 std::string_view event_type, bool monthly) {
   return check(on_connection(connection), tenant_id, get_tenant_by_id_internal(connection, tenant_id), event_type, monthly);

@@ -85,6 +85,7 @@ const std::map<std::string, std::pair<std::string, std::string>> kIndexes = {
     {"idx_gender_mappings_name", {"gender_mappings", "name"}},
     {"idx_imb_serial_tenant", {"imb_serial_numbers", "tenant_id"}},
     {"idx_imb_serial_created", {"imb_serial_numbers", "created_at"}},
+    {"idx_imb_serial_tenant_latest", {"imb_serial_numbers", "tenant_id, created_at DESC, id DESC"}},
 };
 
 // The standard plans: id, then the 21 seeded columns, then the defaulted flags

@@ -147,16 +147,16 @@ TEST(Dispatcher, SyncAnswersBeforeReturningAndUnbuiltCommandsSayWhy) {
   EXPECT_TRUE(sync->wait()["ok"].is_string());
 
   auto unbuilt = std::make_shared<Recorder>();
-  ASSERT_TRUE(dispatcher.dispatch({"preview_presort",
-                                   j(R"({"claimedLeadIds":[],"mailClass":"x","excludeNonDeliverable":false})"),
-                                   unbuilt}));
-  EXPECT_EQ(unbuilt->wait(), j(R"({"err":"preview_presort is not available in this build"})"));
+  ASSERT_TRUE(dispatcher.dispatch(
+      {"export_claimed_leads_with_presort",
+       j(R"({"claimedLeadIds":[],"filePath":"/tmp/x.csv","mailClass":"x","excludeNonDeliverable":false})"), unbuilt}));
+  EXPECT_EQ(unbuilt->wait(), j(R"({"err":"export_claimed_leads_with_presort is not available in this build"})"));
 
   auto bad = std::make_shared<Recorder>();
-  ASSERT_TRUE(dispatcher.dispatch({"preview_presort", j("{}"), bad}));
+  ASSERT_TRUE(dispatcher.dispatch({"export_claimed_leads_with_presort", j("{}"), bad}));
   EXPECT_EQ(bad->wait()["err"],
-            "invalid args `claimedLeadIds` for command `preview_presort`: command preview_presort missing "
-            "required key claimedLeadIds");
+            "invalid args `claimedLeadIds` for command `export_claimed_leads_with_presort`: command "
+            "export_claimed_leads_with_presort missing required key claimedLeadIds");
 
   EXPECT_FALSE(dispatcher.dispatch({"nope", j("{}"), std::make_shared<Recorder>()}));
 }

@@ -39,7 +39,7 @@ TEST(SplitStatements, TheBuiltInScriptsSplitIntoWholeStatements) {
   for (const auto& s : schema)
     EXPECT_TRUE(starts_with_any(s, {"CREATE TABLE IF NOT EXISTS ", "CREATE INDEX IF NOT EXISTS ", "INSERT INTO "})) << s;
   auto migration = db::split_statements(db::scripts::migration_script());
-  EXPECT_EQ(migration.size(), 34u);
+  EXPECT_EQ(migration.size(), 35u);
   for (const auto& s : migration)
     EXPECT_TRUE(starts_with_any(s, {"CREATE TABLE IF NOT EXISTS ", "CREATE INDEX IF NOT EXISTS ", "INSERT INTO ",
                                     "ALTER TABLE ", "DROP TABLE IF EXISTS "}))

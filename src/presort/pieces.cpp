@@ -1,0 +1,84 @@
+#include "presort/pieces.hpp"
+
+#include <unordered_set>
+
+#include "claims/store.hpp"
+
+namespace presort {
+namespace {
+
+// The enriched ZIP text split at its hyphens: the part before the first, and the part up to
+// the next one (possibly empty) when there is a first.
+std::pair<std::string, std::optional<std::string>> split_zip(const std::string& zip) {
+  const std::size_t hyphen = zip.find('-');
+  if (hyphen == std::string::npos) return {zip, std::nullopt};
+  const std::size_t end = zip.find('-', hyphen + 1);
+  return {zip.substr(0, hyphen), zip.substr(hyphen + 1, end == std::string::npos ? std::string::npos : end - hyphen - 1)};
+}
+
+}  // namespace
+
+std::expected<std::vector<models::ClaimedLead>, std::string> select_claimed_leads(
+    const db::AppDatabase& db, std::string_view tenant_id, const std::vector<std::string>& requested_ids) {
+  auto all = claims::get_claimed_leads_filtered(db, tenant_id, kClaimedLeadsRead, 0, {});
+  if (!all) return std::unexpected(all.error().text());
+  std::unordered_set<std::string_view> wanted(requested_ids.begin(), requested_ids.end());
+  std::vector<models::ClaimedLead> kept;
+  for (auto& claimed : *all)
+    if (wanted.contains(claimed.id)) kept.push_back(std::move(claimed));
+  return kept;
+}
+
+std::vector<std::int64_t> lead_ids_of(const std::vector<models::ClaimedLead>& claimed) {
+  std::vector<std::int64_t> ids;
+  ids.reserve(claimed.size());
+  for (const auto& c : claimed) ids.push_back(c.lead_id);
+  return ids;
+}
+
+std::unordered_map<std::int64_t, const models::ClaimedLead*> claimed_by_lead(
+    const std::vector<models::ClaimedLead>& claimed) {
+  std::unordered_map<std::int64_t, const models::ClaimedLead*> out;
+  out.reserve(claimed.size());
+  for (const auto& c : claimed) out[c.lead_id] = &c;
+  return out;
+}
+
+std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, const models::Lead& lead) {
+  PresortAddress piece{.claimed_lead_id = claimed.id,
+                       .lead_id = lead.id,
+                       .is_deliverable = lead.defendant_address_deliverable.value_or(false)};
+  if (claimed.validated) {
+    if (!lead.defendant_validated_street || !lead.defendant_validated_city || !lead.defendant_validated_state ||
+        !lead.defendant_validated_zip)
+      return std::nullopt;
+    piece.street = *lead.defendant_validated_street;
+    piece.city = *lead.defendant_validated_city;
+    piece.state = *lead.defendant_validated_state;
+    piece.zip5 = *lead.defendant_validated_zip;
+    piece.zip4 = lead.defendant_validated_zip4;
+    return piece;
+  }
+  if (!claimed.enriched || !lead.defendant_zip || !lead.defendant_street || !lead.defendant_city ||
+      !lead.defendant_state)
+    return std::nullopt;
+  piece.street = *lead.defendant_street;
+  piece.city = *lead.defendant_city;
+  piece.state = *lead.defendant_state;
+  std::tie(piece.zip5, piece.zip4) = split_zip(*lead.defendant_zip);
+  return piece;
+}
+
+std::vector<PresortAddress> build_pieces(const std::vector<models::Lead>& leads,
+                                         const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed) {
+  std::vector<PresortAddress> pieces;
+  pieces.reserve(leads.size());
+  for (const auto& lead : leads) {
+    auto found = claimed.find(lead.id);
+    if (found == claimed.end()) continue;
+    if (auto piece = build_piece(*found->second, lead)) pieces.push_back(std::move(*piece));
+  }
+  return pieces;
+}
+
+}  // namespace presort

@@ -1,0 +1,46 @@
+// The mail pieces of a tenant's selected claimed leads: which claimed leads a request keeps,
+// and the mailing address each lead gives (the validated one for a validated claim, the
+// enriched one for an enriched claim, else none). Pure, but for the one read of the
+// claimed leads; safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "db/app_database.hpp"
+#include "models/claimed_lead.hpp"
+#include "models/lead.hpp"
+#include "presort/types.hpp"
+
+namespace presort {
+
+// How many of the tenant's newest claimed leads a request chooses from.
+inline constexpr std::int32_t kClaimedLeadsRead = 100000;
+
+// The tenant's claimed leads (its kClaimedLeadsRead newest) whose id is requested, newest
+// claim first, each once; requested ids that match none are ignored. The error is the
+// AppDbError's display text.
+std::expected<std::vector<models::ClaimedLead>, std::string> select_claimed_leads(
+    const db::AppDatabase& db, std::string_view tenant_id, const std::vector<std::string>& requested_ids);
+
+// The court-record lead ids of the claimed leads, in their order.
+std::vector<std::int64_t> lead_ids_of(const std::vector<models::ClaimedLead>& claimed);
+
+// Lead id to its claimed lead; of two with one lead id the later in the list wins.
+std::unordered_map<std::int64_t, const models::ClaimedLead*> claimed_by_lead(
+    const std::vector<models::ClaimedLead>& claimed);
+
+// The piece of one lead, or none when its claim is neither validated nor enriched or the
+// chosen address lacks a street, city, state or ZIP.
+std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, const models::Lead& lead);
+
+// One piece per lead that gives one, in lead order; leads without a claimed lead give none.
+std::vector<PresortAddress> build_pieces(const std::vector<models::Lead>& leads,
+                                         const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed);
+
+}  // namespace presort
