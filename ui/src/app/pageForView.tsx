@@ -10,9 +10,9 @@ const PAGES: Record<View, LazyComponent<object>> = {
   dashboard: lazyNamed(() => import("../pages/dashboard/DashboardPage"), "DashboardPage"),
   explorer: lazyNamed(() => import("../pages/explorer/LeadExplorerPage"), "LeadExplorerPage"),
   claimed: lazyNamed(() => import("../pages/claimed/ClaimedLeadsPage"), "ClaimedLeadsPage"),
-  storage: lazyNamed(placeholders, "CloudStoragePage"),
+  storage: lazyNamed(() => import("../pages/storage/CloudStoragePage"), "CloudStoragePage"),
   analytics: lazyNamed(placeholders, "AnalyticsPage"),
-  "letter-generator": lazyNamed(placeholders, "LetterGeneratorPage"),
+  "letter-generator": lazyNamed(() => import("../pages/letters/LetterGeneratorPage"), "LetterGeneratorPage"),
   settings: lazyNamed(placeholders, "SettingsPage"),
   dev: lazyNamed(placeholders, "DeveloperConsolePage"),
 };

@@ -2,8 +2,6 @@
 
 import { PagePlaceholder } from "./PagePlaceholder";
 
-export const CloudStoragePage = () => <PagePlaceholder title="Cloud Storage" />;
 export const AnalyticsPage = () => <PagePlaceholder title="Analytics" />;
-export const LetterGeneratorPage = () => <PagePlaceholder title="AI Letters" />;
 export const SettingsPage = () => <PagePlaceholder title="Settings" />;
 export const DeveloperConsolePage = () => <PagePlaceholder title="Developer Console" />;
