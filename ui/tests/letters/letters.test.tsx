@@ -192,8 +192,9 @@ describe("quota", () => {
 });
 
 describe("placeholders and history", () => {
-  it("copies a placeholder and marks it for 2 s", async () => {
+  it("describes a placeholder in its tooltip, copies it on a click and marks it for 2 s", async () => {
     await openLetters();
+    expect(tooltipOf(screen.getByText("{{first_name}}").closest("button")!)).toEqual(["Defendant's first name"]);
     fireEvent.click(screen.getByText("{{first_name}}"));
     await flush();
     expect(clipboard).toEqual(["{{first_name}}"]);

@@ -31,7 +31,7 @@ export function PlaceholderList({ caseType }: { caseType: string }) {
         <ul className="max-h-[400px] space-y-1 overflow-y-auto">
           {(placeholders.data ?? []).map((item) => (
             <li key={item.placeholder}>
-              <Tooltip label={item.description} side="top">
+              <Tooltip label={item.description} side="left">
                 <button
                   type="button"
                   className="flex w-full items-center justify-between gap-2 rounded-md px-2 py-1.5 text-left hover:bg-accent"
