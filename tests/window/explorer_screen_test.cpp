@@ -91,15 +91,7 @@ class Explorer : public window_test::ProgramWithServices {
   // Signs in through the real window as a new user, the admin of an organization of her own
   // on the free plan, and opens the explorer from the sidebar.
   void sign_in_and_open_explorer() {
-    ASSERT_TRUE(wait_until([&] {
-      return host->eval(R"(return [...document.querySelectorAll("button")].some(
-        (b) => b.textContent.trim() === "Sign in" && !b.disabled);)") == true;
-    }));
-    queue_jane();
-    press_button("Sign in");
-    ASSERT_TRUE(wait_until([&] { return host->eval("return !!document.querySelector('aside[aria-label=Sidebar]');") == true; }))
-        << host->process().all_stderr();
-    ASSERT_TRUE(sign_in_window_gone());
+    ASSERT_NO_FATAL_FAILURE(sign_in_jane());
     press("document.querySelector('aside[aria-label=Sidebar] button[aria-label=\"Lead Explorer\"]')");
     ASSERT_TRUE(wait_explorer([](const Json&) { return true; })) << last.dump();
   }

@@ -31,11 +31,13 @@ void ProgramWithServices::SetUp() {
   ZZ_REQUIRE_IDP();
 }
 
-void ProgramWithServices::start(int generated_leads) {
+void ProgramWithServices::start(int generated_leads, HostOptions extra) {
   if (generated_leads > 0) testing_support::generate_court_records(databases.leads, generated_leads);
-  HostOptions options;
-  options.env = databases.harness_options().env;
-  options.env.push_back({"AUTH0_CLIENT_ID", idp.client_id()});
+  HostOptions options = std::move(extra);
+  auto env = databases.harness_options().env;
+  env.push_back({"AUTH0_CLIENT_ID", idp.client_id()});
+  env.insert(env.end(), options.env.begin(), options.env.end());
+  options.env = std::move(env);
   host = std::make_unique<WindowHost>(options);
   main_ = std::to_string(host->call("window_xid", {{"window", "main"}})["ok"].get<std::uint64_t>());
 }
@@ -47,6 +49,18 @@ void ProgramWithServices::queue_jane() {
                            {"family_name", "Doe"},
                            {"roles", {"viewer"}},
                            {"metadata", core::Json::object()}});
+}
+
+void ProgramWithServices::sign_in_jane() {
+  ASSERT_TRUE(wait_until([&] {
+    return host->eval(R"(return [...document.querySelectorAll("button")].some(
+        (b) => b.textContent.trim() === "Sign in" && !b.disabled);)") == true;
+  }));
+  queue_jane();
+  press_button("Sign in");
+  ASSERT_TRUE(wait_until([&] { return host->eval("return !!document.querySelector('aside[aria-label=Sidebar]');") == true; }))
+      << host->process().all_stderr();
+  ASSERT_TRUE(sign_in_window_gone());
 }
 
 std::vector<std::string> ProgramWithServices::sign_in_windows() {

@@ -29,11 +29,15 @@ class ProgramWithServices : public ::testing::Test {
   void SetUp() override;
 
   // Starts the program; the court-record database gets `generated_leads` generated leads.
-  void start(int generated_leads = 0);
+  // `extra` adds settings (after the databases' and the provider's) and may name the user folders.
+  void start(int generated_leads = 0, HostOptions extra = {});
   // The main window's X id, known once the program has started.
   const std::string& main_window() const { return main_; }
   // The identity of the next sign-in: Jane Doe, a viewer with her own organization.
   void queue_jane();
+  // Signs Jane in with the pointer from the sign-in screen, through the real sign-in window,
+  // and waits for the signed-in frame.
+  void sign_in_jane();
   // The next sign-in stops at the provider's page until its form is sent.
   void hold_next_sign_in() { idp.control("hold"); }
 

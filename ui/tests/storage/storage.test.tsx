@@ -239,6 +239,9 @@ describe("folders, renames and deletes", () => {
     const url = "https://bucket.s3.localhost/t-1/notes.txt?X-Amz-Signature=ab";
     const app = await openStorage({ storage_get_download_url: url, "plugin:opener|open_url": null });
     fireEvent.click(within(row("notes.txt")).getByRole("button", { name: "Actions for notes.txt" }));
+    // The row's button sits at the right edge: its menu is held to that edge, not pushed past it.
+    expect(screen.getByRole("menu", { name: "Actions for notes.txt" }).style.right).not.toBe("");
+    expect(screen.getByRole("menu", { name: "Actions for notes.txt" }).style.left).toBe("");
     fireEvent.click(screen.getByRole("menuitem", { name: "Download" }));
     expect(screen.getByText("Opening notes.txt in your browser...")).toBeInTheDocument();
     await flush();

@@ -113,7 +113,7 @@ export function StorageItemRow({
       )}
       {menuOpen && (
         <div onClick={(event) => event.stopPropagation()}>
-          <Menu anchor={menuButton} onClose={() => setMenuOpen(false)} label={`Actions for ${item.name}`}>
+          <Menu anchor={menuButton} align="end" onClose={() => setMenuOpen(false)} label={`Actions for ${item.name}`}>
             {!folder && (
               <MenuItem icon={Download} onSelect={() => actions.onDownload(item)}>
                 Download
