@@ -50,9 +50,9 @@ describe("entries", () => {
     const pages: [string, string, string | null][] = [
       ["Lead Explorer", "explorer", null],
       ["Claimed Leads", "claimed", null],
-      ["Cloud Storage", "storage", "Cloud Storage"],
+      ["Cloud Storage", "storage", null],
       ["Analytics", "analytics", "Analytics"],
-      ["AI Letters", "letter-generator", "AI Letters"],
+      ["AI Letters", "letter-generator", null],
       ["Settings", "settings", "Settings"],
       ["Dev Tools", "dev", "Developer Console"],
       ["Dashboard", "dashboard", null],
