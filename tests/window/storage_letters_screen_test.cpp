@@ -135,7 +135,12 @@ TEST_F(StorageAndLetters, StorageFromEnablingToDeletingAndALetterSavedAsDocx) {
   // A folder made through its dialog, and opened.
   press_button("New Folder");
   ASSERT_TRUE(wait_until([&] { return host->eval("return document.activeElement?.placeholder ?? null;") == "Folder name"; }));
-  type_text("reports");
+  // A loaded machine can drop a typed key: type again over the field until it holds the name.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    run("xdotool key --clearmodifiers ctrl+a");
+    type_text("reports");
+    if (host->eval("return document.activeElement?.value ?? null;") == "reports") break;
+  }
   press_button("Create");
   ASSERT_TRUE(wait_storage([](const Json& s) { return has_row(s, "reports") && s["dialog"].is_null(); })) << last.dump();
   press(row("reports"));
