@@ -77,12 +77,22 @@ export async function invoke<T>(cmd: string, args: Record<string, unknown> = {})
   }
 }
 
+/** The shell's drag events of files dropped from other programs; the paths are absolute. */
+export interface FileDropPayload {
+  paths?: string[];
+  position: { x: number; y: number };
+}
+
 /** Payloads of the events the native side pushes. */
 export type EventPayloads = {
   "auth:session-refreshed": unknown;
   "auth:session-expired": unknown;
   "export:progress": ExportProgress;
   "gender:upload-progress": number;
+  "zizivido://drag-enter": FileDropPayload;
+  "zizivido://drag-over": FileDropPayload;
+  "zizivido://drag-leave": null;
+  "zizivido://drag-drop": FileDropPayload;
 } & {
   [K in `${BatchKind}:progress`]: BatchProgress;
 } & {

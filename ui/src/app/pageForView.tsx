@@ -4,15 +4,13 @@
 import type { View } from "../store/appStore";
 import { lazyNamed, type LazyComponent } from "./lazyNamed";
 
-const placeholders = () => import("../pages/placeholders");
-
 const PAGES: Record<View, LazyComponent<object>> = {
   dashboard: lazyNamed(() => import("../pages/dashboard/DashboardPage"), "DashboardPage"),
   explorer: lazyNamed(() => import("../pages/explorer/LeadExplorerPage"), "LeadExplorerPage"),
   claimed: lazyNamed(() => import("../pages/claimed/ClaimedLeadsPage"), "ClaimedLeadsPage"),
-  storage: lazyNamed(placeholders, "CloudStoragePage"),
+  storage: lazyNamed(() => import("../pages/storage/CloudStoragePage"), "CloudStoragePage"),
   analytics: lazyNamed(() => import("../pages/analytics/AnalyticsPage"), "AnalyticsPage"),
-  "letter-generator": lazyNamed(placeholders, "LetterGeneratorPage"),
+  "letter-generator": lazyNamed(() => import("../pages/letters/LetterGeneratorPage"), "LetterGeneratorPage"),
   settings: lazyNamed(() => import("../pages/settings/SettingsPage"), "SettingsPage"),
   dev: lazyNamed(() => import("../pages/dev/DeveloperConsolePage"), "DeveloperConsolePage"),
 };

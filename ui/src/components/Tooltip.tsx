@@ -6,12 +6,14 @@ import { useState, type CSSProperties, type ReactNode } from "react";
 import { cn } from "../lib/cn";
 import { anchorBox, type AnchorBox } from "./anchor";
 
-export type TooltipSide = "right" | "top" | "bottom";
+export type TooltipSide = "right" | "left" | "top" | "bottom";
 
 function placement(box: AnchorBox, side: TooltipSide): { style: CSSProperties; shift: string } {
   const middle = box.left + box.width / 2;
   if (side === "top") return { style: { left: middle, top: box.top - 8 }, shift: "-translate-x-1/2 -translate-y-full" };
   if (side === "bottom") return { style: { left: middle, top: box.bottom + 8 }, shift: "-translate-x-1/2" };
+  if (side === "left")
+    return { style: { left: box.left - 8, top: box.top + box.height / 2 }, shift: "-translate-x-full -translate-y-1/2" };
   return { style: { left: box.right + 8, top: box.top + box.height / 2 }, shift: "-translate-y-1/2" };
 }
 

@@ -44,29 +44,22 @@ describe("entries", () => {
     expect(sidebar().queryByRole("button", { name: "Dev Tools" }) !== null).toBe(shown);
   });
 
-  it("opens each page from its entry, marks the current one, and each unbuilt page says so", async () => {
+  it("opens each page from its entry and marks the current one", async () => {
     await signedIn({ dev_check_access: true });
-    // The heading of a page not built yet, or null for a built page, which shows its own content.
-    const pages: [string, string, string | null][] = [
-      ["Lead Explorer", "explorer", null],
-      ["Claimed Leads", "claimed", null],
-      ["Cloud Storage", "storage", "Cloud Storage"],
-      ["Analytics", "analytics", null],
-      ["AI Letters", "letter-generator", "AI Letters"],
-      ["Settings", "settings", null],
-      ["Dev Tools", "dev", null],
-      ["Dashboard", "dashboard", null],
+    const pages: [string, string][] = [
+      ["Lead Explorer", "explorer"],
+      ["Claimed Leads", "claimed"],
+      ["Cloud Storage", "storage"],
+      ["Analytics", "analytics"],
+      ["AI Letters", "letter-generator"],
+      ["Settings", "settings"],
+      ["Dev Tools", "dev"],
+      ["Dashboard", "dashboard"],
     ];
-    for (const [entry, view, heading] of pages) {
+    for (const [entry, view] of pages) {
       fireEvent.click(sidebar().getByRole("button", { name: entry }));
       expect(useAppStore.getState().currentView).toBe(view);
       expect(sidebar().getByRole("button", { name: entry })).toHaveAttribute("aria-current", "page");
-      if (heading) {
-        expect(screen.getByRole("heading", { name: heading })).toBeInTheDocument();
-        expect(screen.getByText("This page is not built yet.")).toBeInTheDocument();
-      } else {
-        expect(screen.queryByText("This page is not built yet.")).toBeNull();
-      }
     }
   });
 

@@ -21,16 +21,21 @@ const PANEL =
 const ITEM =
   "flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-left outline-none hover:bg-accent focus-visible:bg-accent";
 
-/** The menu opened by `anchor`, growing upward from its top edge, aligned to its start. */
+/**
+ * The menu opened by `anchor`, growing upward from its top edge, aligned to its start (or, with
+ * `align` "end", to its end, for openers at the right edge of the window).
+ */
 export function Menu({
   anchor,
   onClose,
   label,
+  align = "start",
   children,
 }: {
   anchor: RefObject<HTMLElement | null>;
   onClose: () => void;
   label: string;
+  align?: "start" | "end";
   children: ReactNode;
 }) {
   const panel = useDismiss<HTMLDivElement>(anchor, onClose);
@@ -43,7 +48,14 @@ export function Menu({
         role="menu"
         aria-label={label}
         className={cn("fixed z-50", PANEL)}
-        style={box ? { left: box.left, bottom: window.innerHeight - box.top + 6 } : undefined}
+        style={
+          box
+            ? {
+                ...(align === "end" ? { right: window.innerWidth - box.right } : { left: box.left }),
+                bottom: window.innerHeight - box.top + 6,
+              }
+            : undefined
+        }
       >
         {children}
       </div>

@@ -1,0 +1,190 @@
+// The three dialogs of the Cloud Storage page. A failed call shows no text: the dialog stays
+// open with what was typed and its button becomes usable again.
+
+import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { useEffect, useState } from "react";
+import { storageCreateFolder, storageDelete, storageRename } from "../../api/commands";
+import type { StorageItem } from "../../api/types";
+import { Button } from "../../components/Button";
+import { Dialog } from "../../components/Dialog";
+import { joinPath } from "./storagePaths";
+
+const INPUT =
+  "w-full rounded-lg border border-border bg-background px-3 py-2 text-sm focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none";
+
+function useRefresh(currentPath: string) {
+  const client = useQueryClient();
+  return (withQuota = false) => {
+    void client.invalidateQueries({ queryKey: ["storage-files", currentPath] });
+    if (withQuota) void client.invalidateQueries({ queryKey: ["storage-quota"] });
+  };
+}
+
+/** A dialog around one name field; Enter or the button sends the trimmed name when it is not empty. */
+function NameDialog({
+  open,
+  title,
+  description,
+  placeholder,
+  name,
+  setName,
+  action,
+  pendingAction,
+  pending,
+  onSubmit,
+  onClose,
+}: {
+  open: boolean;
+  title: string;
+  description: string;
+  placeholder: string;
+  name: string;
+  setName: (name: string) => void;
+  action: string;
+  pendingAction: string;
+  pending: boolean;
+  onSubmit: (name: string) => void;
+  onClose: () => void;
+}) {
+  const ready = name.trim() !== "" && !pending;
+  const submit = () => {
+    if (ready) onSubmit(name.trim());
+  };
+  return (
+    <Dialog
+      open={open}
+      onClose={onClose}
+      title={title}
+      description={description}
+      footer={
+        <>
+          <Button variant="outline" onClick={onClose}>
+            Cancel
+          </Button>
+          <Button disabled={!ready} onClick={submit}>
+            {pending ? pendingAction : action}
+          </Button>
+        </>
+      }
+    >
+      <input
+        autoFocus
+        aria-label={placeholder}
+        className={INPUT}
+        placeholder={placeholder}
+        value={name}
+        onChange={(event) => setName(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key === "Enter") submit();
+        }}
+      />
+    </Dialog>
+  );
+}
+
+export function CreateFolderDialog({
+  open,
+  currentPath,
+  onClose,
+}: {
+  open: boolean;
+  currentPath: string;
+  onClose: () => void;
+}) {
+  const [name, setName] = useState("");
+  const refresh = useRefresh(currentPath);
+  const create = useMutation({
+    mutationFn: (path: string) => storageCreateFolder(path),
+    onSuccess: () => {
+      refresh();
+      setName("");
+      onClose();
+    },
+  });
+  return (
+    <NameDialog
+      open={open}
+      title="Create New Folder"
+      description="Enter a name for the new folder"
+      placeholder="Folder name"
+      name={name}
+      setName={setName}
+      action="Create"
+      pendingAction="Creating..."
+      pending={create.isPending}
+      onSubmit={(trimmed) => create.mutate(joinPath(currentPath, trimmed))}
+      onClose={onClose}
+    />
+  );
+}
+
+/** The dialogs about one listed entry: open while `item` is set. */
+interface ItemDialogProps {
+  item: StorageItem | null;
+  currentPath: string;
+  onClose: () => void;
+}
+
+export function RenameDialog({ item, currentPath, onClose }: ItemDialogProps) {
+  const [name, setName] = useState("");
+  useEffect(() => setName(item?.name ?? ""), [item]);
+  const refresh = useRefresh(currentPath);
+  const rename = useMutation({
+    mutationFn: ({ path, newName }: { path: string; newName: string }) => storageRename(path, newName),
+    onSuccess: () => {
+      refresh();
+      onClose();
+    },
+  });
+  return (
+    <NameDialog
+      open={item !== null}
+      title="Rename"
+      description={`Enter a new name for "${item?.name ?? ""}"`}
+      placeholder="New name"
+      name={name}
+      setName={setName}
+      action="Rename"
+      pendingAction="Renaming..."
+      pending={rename.isPending}
+      onSubmit={(trimmed) => item && rename.mutate({ path: item.path, newName: trimmed })}
+      onClose={onClose}
+    />
+  );
+}
+
+export function DeleteDialog({ item, currentPath, onClose }: ItemDialogProps) {
+  const refresh = useRefresh(currentPath);
+  const remove = useMutation({
+    mutationFn: (path: string) => storageDelete(path),
+    onSuccess: () => {
+      refresh(true);
+      onClose();
+    },
+  });
+  const folder = item?.type === "folder";
+  return (
+    <Dialog
+      open={item !== null}
+      onClose={onClose}
+      title={`Delete ${folder ? "Folder" : "File"}`}
+      description={`Are you sure you want to delete "${item?.name ?? ""}"?`}
+      footer={
+        <>
+          <Button variant="outline" onClick={onClose}>
+            Cancel
+          </Button>
+          <Button
+            className="bg-red-600 text-white hover:bg-red-700"
+            disabled={remove.isPending}
+            onClick={() => item && remove.mutate(item.path)}
+          >
+            {remove.isPending ? "Deleting..." : "Delete"}
+          </Button>
+        </>
+      }
+    >
+      {folder && <p className="text-sm text-red-600">This will delete all files and folders inside it.</p>}
+    </Dialog>
+  );
+}
