@@ -42,6 +42,8 @@ PGOPTIONS="-c client_min_messages=error" bash "$root/scripts/generate-court-reco
 export XDG_DATA_HOME="$demo/data"  # the demo's keys and gender database go away with it
 # The demo user may open the developer console ("Dev Tools").
 export DEVELOPER_EMAILS="${DEVELOPER_EMAILS:-demo@example.com}"
+# Stored passwords and webhook secrets are encrypted under a master key: the demo's own, gone with it.
+export MASTER_ENCRYPTION_KEY="${MASTER_ENCRYPTION_KEY:-$(openssl rand -base64 32)}"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "[run] no display: starting the command harness (JSON invocations on standard input)"
