@@ -20,12 +20,8 @@ constexpr std::string_view kStandardHeader =
 constexpr std::string_view kPresortHeader = "Presort_Level,Bundle_ID,Bundle_Sequence,Tray_Label";
 constexpr std::string_view kImbHeader = "IMB_Barcode,IMB_Routing_Code";
 
-std::string_view text_of(const std::optional<std::string>& value) {
-  return value ? std::string_view(*value) : std::string_view();
-}
-
 std::string_view when(bool flag, const std::optional<std::string>& value) {
-  return flag ? text_of(value) : std::string_view();
+  return flag ? text_view(value) : std::string_view();
 }
 
 using Field = std::optional<std::string> models::Lead::*;
@@ -57,7 +53,7 @@ void visit_standard_values(const StandardRowData& row, Sink&& sink) {
   fields(kCaseFields, true);
   sink(std::string_view(l.county));
   sink(clean_court_office(l.court_office, row.judge_name));
-  sink(text_of(row.judge_name));
+  sink(text_view(row.judge_name));
   sink(full_name(l.defendant_first_name, l.defendant_last_name));
   fields(kNameFields, true);
   fields(kEnrichedAddress, e);
@@ -66,7 +62,7 @@ void visit_standard_values(const StandardRowData& row, Sink&& sink) {
   fields(kValidatedFields, v);
   sink(v ? deliverable_text(l) : std::string());
   sink(full_name(l.plaintiff_first_name, l.plaintiff_last_name));
-  sink(text_of(row.predicted_gender));
+  sink(text_view(row.predicted_gender));
   sink(primary_charge(row));
   sink(charge_codes(row));
   sink(all_charges(row));
@@ -99,13 +95,6 @@ class EscapingJoiner {
   bool first_;
 };
 
-void append_escaped_names(std::string& out, const std::vector<std::string>& names) {
-  for (const auto& name : names) {
-    out += ',';
-    append_csv_escaped(out, name);
-  }
-}
-
 std::string imb_cell(const std::optional<std::string>& value) {
   return value ? "=\"" + *value + "\"" : std::string();
 }
@@ -114,7 +103,7 @@ std::string imb_cell(const std::optional<std::string>& value) {
 
 std::string build_standard_header_line_with_custom(const std::vector<std::string>& custom_columns) {
   std::string out(kStandardHeader);
-  append_escaped_names(out, custom_columns);
+  append_csv_names(out, custom_columns);
   return out;
 }
 
@@ -122,7 +111,7 @@ std::string build_presort_header_line_with_custom(bool with_imb, const std::vect
   std::string out(kPresortHeader);
   if (with_imb) (out += ',') += kImbHeader;
   (out += ',') += kStandardHeader;
-  append_escaped_names(out, custom_columns);
+  append_csv_names(out, custom_columns);
   return out;
 }
 

@@ -60,6 +60,13 @@ void append_csv_escaped(std::string& out, std::string_view value) {
   out.replace(start, std::string::npos, quoted);
 }
 
+void append_csv_names(std::string& out, const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    out += ',';
+    append_csv_escaped(out, name);
+  }
+}
+
 std::string csv_escape(std::string_view value) {
   std::string out;
   append_csv_escaped(out, value);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace exports {
 
@@ -16,5 +17,8 @@ std::string csv_escape(std::string_view value);
 
 // csv_escape(value) appended to `out`.
 void append_csv_escaped(std::string& out, std::string_view value);
+
+// "," and the escaped name, for each of `names`: the custom columns after a fixed header.
+void append_csv_names(std::string& out, const std::vector<std::string>& names);
 
 }  // namespace exports
