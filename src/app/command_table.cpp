@@ -34,6 +34,7 @@
 #include "org/invitation_commands.hpp"
 #include "org/organization_commands.hpp"
 #include "org/profile_commands.hpp"
+#include "export/export_commands.hpp"
 #include "export/rule_commands.hpp"
 #include "models/export_rule.hpp"
 #include "presort/commands.hpp"
@@ -130,9 +131,9 @@ std::vector<Command> build_table() {
       {"update_export_rule", Kind::Async, {arg::text("ruleId"), arg::record<models::ExportRuleInput>("rule")}, exports::update_export_rule_command},
       {"create_export_rule", Kind::Async, {arg::record<models::ExportRuleInput>("rule")}, exports::create_export_rule_command},
       {"get_export_rules", Kind::Async, {}, exports::get_export_rules_command},
-      {"export_claimed_leads_cloud", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text_list("ruleIds")}, unavailable},
-      {"export_claimed_leads_csv", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
-      {"export_leads_csv", Kind::Async, {arg::i64_list("leadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, unavailable},
+      {"export_claimed_leads_cloud", Kind::Async, {arg::text_list("claimedLeadIds"), arg::opt_text_list("ruleIds")}, exports::export_claimed_leads_cloud_command},
+      {"export_claimed_leads_csv", Kind::Async, {arg::text_list("claimedLeadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, exports::export_claimed_leads_csv_command},
+      {"export_leads_csv", Kind::Async, {arg::i64_list("leadIds"), arg::text("filePath"), arg::opt_text_list("ruleIds")}, exports::export_leads_csv_command},
       {"get_dashboard_stats", Kind::Async, {}, claims::get_dashboard_stats_command},
       {"validate_addresses_bulk", Kind::Async, {arg::text_list("claimedLeadIds")}, validation::validate_addresses_bulk_command},
       {"validate_address", Kind::Async, {arg::text("claimedLeadId")}, validation::validate_address_command},

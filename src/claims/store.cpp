@@ -9,6 +9,7 @@
 #include "core/uuid.hpp"
 #include "claims/claimed_lead_row.hpp"
 #include "db/app_db/connection_reads.hpp"
+#include "db/text_array.hpp"
 
 namespace claims {
 namespace {
@@ -24,6 +25,10 @@ constexpr std::string_view kAllFirst = "FROM claimed_leads WHERE tenant_id = $1\
 constexpr std::string_view kAllNext =
     "FROM claimed_leads WHERE tenant_id = $1 AND (claimed_at, id) < ($3, $4)\n"
     "ORDER BY claimed_at DESC, id DESC LIMIT $2";
+constexpr std::string_view kByIds =
+    "FROM claimed_leads WHERE tenant_id = $1 AND id = ANY(CAST($2 AS TEXT[]))\nORDER BY claimed_at DESC, id DESC";
+constexpr std::string_view kMarkExported =
+    "UPDATE claimed_leads SET exported = true, exported_at = $1 WHERE tenant_id = $2 AND id = ANY(CAST($3 AS TEXT[]))";
 constexpr std::string_view kMarkEnriched =
     "UPDATE claimed_leads SET enriched = true, enriched_at = $1 WHERE id = $2 AND tenant_id = $3";
 constexpr std::string_view kMarkValidated =
@@ -124,6 +129,23 @@ StoreResult<std::vector<ClaimedLead>> get_all_claimed_leads(const db::AppDatabas
 StoreResult<std::optional<ClaimedLead>> get_claimed_lead_by_id(const db::AppDatabase& db, std::string_view tenant_id,
                                                               std::string_view claimed_lead_id) {
   return db.query_one(std::string(kClaimedLeadColumns) + std::string(kById), {claimed_lead_id, tenant_id}, read_claimed_lead);
+}
+
+StoreResult<std::vector<ClaimedLead>> get_claimed_leads_by_ids(const db::AppDatabase& db, std::string_view tenant_id,
+                                                               const std::vector<std::string>& ids) {
+  if (ids.empty()) return std::vector<ClaimedLead>{};
+  return db::AppDatabase::all_rows(
+      db.query(std::string(kColumns) + std::string(kByIds), {tenant_id, db::Param::untyped(db::text_array_literal(ids))}),
+      read_claimed_lead);
+}
+
+StoreResult<void> mark_claimed_leads_exported(const db::AppDatabase& db, std::string_view tenant_id,
+                                              const std::vector<std::string>& claimed_lead_ids) {
+  if (claimed_lead_ids.empty()) return {};
+  auto done = db.query(kMarkExported,
+                       {core::now_rfc3339(), tenant_id, db::Param::untyped(db::text_array_literal(claimed_lead_ids))});
+  if (!done) return std::unexpected(done.error());
+  return {};
 }
 
 StoreResult<void> mark_claimed_lead_enriched(const db::AppDatabase& db, std::string_view tenant_id,

@@ -69,6 +69,19 @@ StoreResult<std::optional<models::ClaimedLead>> get_claimed_lead_by_id(const db:
                                                                       std::string_view tenant_id,
                                                                       std::string_view claimed_lead_id);
 
+// The tenant's claimed leads of these ids (each once), newest claim first (a higher id
+// first on equal times); ids of no claimed lead of the tenant are left out. One statement
+// with the ids as one array parameter, however many; none for an empty list.
+StoreResult<std::vector<models::ClaimedLead>> get_claimed_leads_by_ids(const db::AppDatabase& db,
+                                                                      std::string_view tenant_id,
+                                                                      const std::vector<std::string>& ids);
+
+// Sets exported and exported_at (now) on the tenant's claimed leads of these ids, in one
+// statement with one array parameter; other tenants' and unknown ids change nothing.
+// An empty list runs nothing.
+StoreResult<void> mark_claimed_leads_exported(const db::AppDatabase& db, std::string_view tenant_id,
+                                              const std::vector<std::string>& claimed_lead_ids);
+
 // Sets the flag and its time to now. An id that names no claimed lead of the tenant
 // changes nothing and succeeds.
 StoreResult<void> mark_claimed_lead_enriched(const db::AppDatabase& db, std::string_view tenant_id,

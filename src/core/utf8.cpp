@@ -36,12 +36,6 @@ constexpr std::string_view kWhiteSpace[] = {
     "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
     "\xE3\x80\x80"};
 
-std::size_t white_space_prefix(std::string_view s) {
-  for (auto w : kWhiteSpace)
-    if (s.starts_with(w)) return w.size();
-  return 0;
-}
-
 std::size_t white_space_suffix(std::string_view s) {
   for (auto w : kWhiteSpace)
     if (s.ends_with(w)) return w.size();
@@ -50,8 +44,17 @@ std::size_t white_space_suffix(std::string_view s) {
 
 }  // namespace
 
+std::size_t leading_white_space_length(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto c = static_cast<unsigned char>(s[0]);
+  if (c > 0x20 && c < 0x80) return 0;  // the common case: a printable ASCII character
+  for (auto w : kWhiteSpace)
+    if (s.starts_with(w)) return w.size();
+  return 0;
+}
+
 std::string_view trim_white_space(std::string_view text) {
-  while (std::size_t n = white_space_prefix(text)) text.remove_prefix(n);
+  while (std::size_t n = leading_white_space_length(text)) text.remove_prefix(n);
   while (std::size_t n = white_space_suffix(text)) text.remove_suffix(n);
   return text;
 }

@@ -14,6 +14,9 @@ std::string to_valid_utf8(std::string_view bytes);
 // `text` (valid UTF-8) without the Unicode white space at either end.
 std::string_view trim_white_space(std::string_view text);
 
+// The byte length of the one Unicode white-space character at the start of `text`, or 0.
+std::size_t leading_white_space_length(std::string_view text);
+
 // How many code points `text` (valid UTF-8) holds: its length in characters, not bytes.
 std::size_t code_point_count(std::string_view text);
 

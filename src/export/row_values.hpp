@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/standard_row_data.hpp"
@@ -32,6 +33,11 @@ std::string deliverable_text(const models::Lead& lead);
 
 // The claim amount as the shortest plain decimal ("5000", "1250.5"); empty when absent.
 std::string claim_amount_text(const std::optional<double>& amount);
+
+// The stored text, or the empty text when absent.
+inline std::string_view text_view(const std::optional<std::string>& value) {
+  return value ? std::string_view(*value) : std::string_view();
+}
 
 inline std::string yes_no(bool value) { return value ? "Yes" : "No"; }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,11 @@ class LeadsDatabase {
   // newest first (undated ones first). An unknown lead id gives an empty list.
   std::expected<std::vector<models::Charge>, LeadsError> get_lead_charges(std::int64_t lead_id) const;
   std::expected<std::vector<models::CalendarEvent>, LeadsError> get_lead_events(std::int64_t lead_id) const;
+  // The charges of every lead of `ids` (repeats allowed), each lead's list ordered as
+  // get_lead_charges orders it; a lead without charges has no entry. One statement with the
+  // ids as one array parameter; none for an empty list.
+  std::expected<std::unordered_map<std::int64_t, std::vector<models::Charge>>, LeadsError> get_charges_by_lead(
+      const std::vector<std::int64_t>& ids) const;
   std::expected<std::vector<models::DocketEntry>, LeadsError> get_docket_entries(std::int64_t lead_id) const;
 
   // The full names ("Hon. Alice Marie Brown III": prefix, given name or initial, middle name
