@@ -2,6 +2,7 @@
 
 #include "claims/claimed_lead_row.hpp"
 #include "core/utc_time.hpp"
+#include "db/text_array.hpp"
 
 namespace claims {
 namespace {
@@ -16,7 +17,7 @@ const std::string kMarkValidatedBatch =
 StoreResult<void> mark_batch(const db::AppDatabase& db, const std::string& sql, std::string_view tenant_id,
                              const std::vector<std::string>& ids) {
   if (ids.empty()) return {};
-  auto done = db.query(sql, {core::now_rfc3339(), tenant_id, db::Param::untyped(text_array_literal(ids))});
+  auto done = db.query(sql, {core::now_rfc3339(), tenant_id, db::Param::untyped(db::text_array_literal(ids))});
   if (!done) return std::unexpected(done.error());
   return {};
 }
@@ -36,7 +37,7 @@ StoreResult<std::vector<models::ClaimedLead>> get_claimed_leads_by_ids_batch(con
                                                                             const std::vector<std::string>& ids) {
   if (ids.empty()) return std::vector<models::ClaimedLead>{};
   return db::AppDatabase::all_rows(
-      db.query(kClaimedLeadsByIdsSql, {tenant_id, db::Param::untyped(text_array_literal(ids))}), read_claimed_lead);
+      db.query(kClaimedLeadsByIdsSql, {tenant_id, db::Param::untyped(db::text_array_literal(ids))}), read_claimed_lead);
 }
 
 StoreResult<void> mark_claimed_leads_enriched_batch(const db::AppDatabase& db, std::string_view tenant_id,
@@ -47,20 +48,6 @@ StoreResult<void> mark_claimed_leads_enriched_batch(const db::AppDatabase& db, s
 StoreResult<void> mark_claimed_leads_validated_batch(const db::AppDatabase& db, std::string_view tenant_id,
                                                      const std::vector<std::string>& ids) {
   return mark_batch(db, kMarkValidatedBatch, tenant_id, ids);
-}
-
-std::string text_array_literal(const std::vector<std::string>& texts) {
-  std::string out = "{";
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (i) out += ',';
-    out += '"';
-    for (char c : texts[i]) {
-      if (c == '"' || c == '\\') out += '\\';
-      out += c;
-    }
-    out += '"';
-  }
-  return out + "}";
 }
 
 }  // namespace claims

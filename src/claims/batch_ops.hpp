@@ -31,7 +31,4 @@ StoreResult<void> mark_claimed_leads_enriched_batch(const db::AppDatabase& db, s
 StoreResult<void> mark_claimed_leads_validated_batch(const db::AppDatabase& db, std::string_view tenant_id,
                                                      const std::vector<std::string>& ids);
 
-// The PostgreSQL array literal of the texts: {"a","b\"c"}, every element quoted.
-std::string text_array_literal(const std::vector<std::string>& texts);
-
 }  // namespace claims

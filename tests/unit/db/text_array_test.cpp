@@ -1,6 +1,6 @@
-// The id lists of the batch statements travel as one text-array parameter: every element
+// Id lists of batch statements travel as one text-array parameter: every element
 // quoted, quotes and backslashes escaped, so no id can break out of its element.
-#include "claims/batch_ops.hpp"
+#include "db/text_array.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(TextArrayLiteral, QuotesEveryElementAndEscapesQuotesAndBackslashes) {
       {{"", "NULL", "x,y", "{z}"}, R"({"","NULL","x,y","{z}"})"},
       {{R"(a"b)", R"(c\d)", R"("},{")"}, R"({"a\"b","c\\d","\"},{\""})"},
   };
-  for (const auto& c : cases) EXPECT_EQ(claims::text_array_literal(c.texts), c.literal);
+  for (const auto& c : cases) EXPECT_EQ(db::text_array_literal(c.texts), c.literal);
 }
 
 }  // namespace
