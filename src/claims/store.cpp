@@ -135,7 +135,7 @@ StoreResult<std::vector<ClaimedLead>> get_claimed_leads_by_ids(const db::AppData
                                                                const std::vector<std::string>& ids) {
   if (ids.empty()) return std::vector<ClaimedLead>{};
   return db::AppDatabase::all_rows(
-      db.query(std::string(kColumns) + std::string(kByIds), {tenant_id, db::Param::untyped(db::text_array_literal(ids))}),
+      db.query(std::string(kClaimedLeadColumns) + std::string(kByIds), {tenant_id, db::Param::untyped(db::text_array_literal(ids))}),
       read_claimed_lead);
 }
 

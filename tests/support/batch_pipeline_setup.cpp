@@ -16,26 +16,6 @@ leads::LeadsDatabase connect_leads(const TestDatabase& database) {
 
 }  // namespace
 
-void RecordingHandle::emit(std::string_view event, const core::Json& payload) {
-  std::lock_guard lock(mutex_);
-  events_.emplace_back(std::string(event), payload);
-}
-
-std::vector<std::string> RecordingHandle::events() {
-  std::lock_guard lock(mutex_);
-  std::vector<std::string> out;
-  for (const auto& [name, payload] : events_) out.push_back(name + " " + core::to_text(payload));
-  return out;
-}
-
-std::vector<core::Json> RecordingHandle::payloads(const std::string& name) {
-  std::lock_guard lock(mutex_);
-  std::vector<core::Json> out;
-  for (const auto& [event, payload] : events_)
-    if (event == name) out.push_back(payload);
-  return out;
-}
-
 enrichment::RateLimiter::Lines LineRecorder::sink() {
   return [this](std::string_view line) {
     std::lock_guard lock(mutex_);

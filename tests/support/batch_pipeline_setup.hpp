@@ -16,21 +16,9 @@
 #include "enrichment/types.hpp"
 #include "leads/leads_database.hpp"
 #include "support/enrichment_setup.hpp"
+#include "support/recording_handle.hpp"
 
 namespace testing_support {
-
-// Keeps every event as "<name> <payload text>".
-class RecordingHandle : public app::AppHandle {
- public:
-  void emit(std::string_view event, const core::Json& payload) override;
-  std::vector<std::string> events();
-  // The payloads of the events of that name, in order.
-  std::vector<core::Json> payloads(const std::string& name);
-
- private:
-  std::mutex mutex_;
-  std::vector<std::pair<std::string, core::Json>> events_;
-};
 
 class LineRecorder {
  public:

@@ -14,19 +14,6 @@ namespace testing_support {
 
 using core::Json;
 
-void RecordingHandle::emit(std::string_view event, const Json& payload) {
-  {
-    std::lock_guard lock(mutex_);
-    events_.push_back({{"event", std::string(event)}, {"payload", payload}});
-  }
-  if (on_event) on_event(payload);
-}
-
-std::vector<Json> RecordingHandle::events() {
-  std::lock_guard lock(mutex_);
-  return events_;
-}
-
 ExportSetup::ExportSetup(std::string tenant_id) : tenant(std::move(tenant_id)) {
   ::unsetenv("AI_API_URL");
   ::unsetenv("AI_API_KEY");

@@ -4,8 +4,6 @@
 // handle that records the events the commands send. One test thread uses an instance.
 #pragma once
 
-#include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,24 +12,12 @@
 #include "app/command.hpp"
 #include "core/json.hpp"
 #include "support/fresh_app_database.hpp"
+#include "support/recording_handle.hpp"
 #include "support/temp_folder.hpp"
 #include "support/test_database.hpp"
 #include "support/webhook_receiver.hpp"
 
 namespace testing_support {
-
-// Records every event; `on_event`, when set, runs inside emit (on the command's thread).
-class RecordingHandle : public app::AppHandle {
- public:
-  void emit(std::string_view event, const core::Json& payload) override;
-  std::vector<core::Json> events();  // {"event": name, "payload": payload}, in order
-
-  std::function<void(const core::Json& payload)> on_event;
-
- private:
-  std::mutex mutex_;
-  std::vector<core::Json> events_;
-};
 
 class ExportSetup {
  public:
