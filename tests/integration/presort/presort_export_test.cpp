@@ -253,6 +253,11 @@ TEST_F(PresortExport, TheCloudVariantStoresTheLocalBytes) {
   db().exec("UPDATE subscription_plans SET storage_enabled = true, max_storage_mb = 10 "
             "WHERE id = (SELECT plan_id FROM tenants WHERE id = $1)",
             {tenant()});
+  // A failed upload counts nothing and marks nothing.
+  EXPECT_EQ(setup->signed_in->err("export_claimed_leads_cloud_with_presort", cloud_args()),
+            "Failed to upload to cloud storage: ConfigError(\"Storage not enabled for this tenant\")");
+  EXPECT_EQ(setup->usage("presort"), "40/1");
+  EXPECT_EQ(exported(), "0/14");
   EXPECT_EQ(setup->signed_in->ok("storage_enable")["enabled"], true);
   const std::string path = (files.path() / "local.csv").string();
   const Json local = setup->signed_in->ok("export_claimed_leads_with_presort", local_args(path));
