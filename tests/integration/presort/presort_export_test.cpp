@@ -91,7 +91,10 @@ class PresortExport : public ::testing::Test {
             {"ruleIds", Json::array()}};
   }
   Json cloud_args() {
-    return {{"claimedLeadIds", ids}, {"mailClass", "first-class"}, {"excludeNonDeliverable", true}, {"ruleIds", nullptr}};
+    return {{"claimedLeadIds", ids},
+            {"mailClass", "first-class"},
+            {"excludeNonDeliverable", true},
+            {"ruleIds", nullptr}};
   }
   std::string serials() {
     return db().scalar(
@@ -107,7 +110,8 @@ class PresortExport : public ::testing::Test {
   // The standard part of the plain export's line of each lead, by docket number.
   std::map<std::string, std::string> standard_lines() {
     const std::string path = (files.path() / "plain.csv").string();
-    setup->signed_in->ok("export_claimed_leads_csv", {{"claimedLeadIds", ids}, {"filePath", path}, {"ruleIds", Json::array()}});
+    setup->signed_in->ok("export_claimed_leads_csv",
+                         {{"claimedLeadIds", ids}, {"filePath", path}, {"ruleIds", Json::array()}});
     std::map<std::string, std::string> by_docket;
     for (const auto& line : file_lines(path)) by_docket[csv_cells(line)[0]] = line;
     return by_docket;
@@ -131,7 +135,8 @@ TEST_F(PresortExport, WritesTheMailingListInMailingOrderWithAndWithoutBarcodes) 
   std::vector<std::string> expected;
   for (int i = 1; i <= 10; ++i) {
     const std::string serial = fmt::format("{:09}", i);
-    expected.push_back(fmt::format("5-Digit,5D-19103-1,{},5-DIGIT 19103,{},MJ-{}-CR-2026", i, imb(serial, "191031234"), i));
+    expected.push_back(
+        fmt::format("5-Digit,5D-19103-1,{},5-DIGIT 19103,{},MJ-{}-CR-2026", i, imb(serial, "191031234"), i));
   }
   expected.push_back("Mixed AADC,MIXED-2,1,MIXED AADC," + imb("000000011", "171011234") + ",MJ-11-CR-2026");
   expected.push_back("Mixed AADC,MIXED-2,2,MIXED AADC,,,MJ-14-CR-2026");  // its serial is spent
