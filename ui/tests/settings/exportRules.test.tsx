@@ -4,7 +4,7 @@ import type { ExportRule, RuleAction, RuleConditionGroup } from "../../src/api/t
 import { actionKindLabel, actionSummary, conditionSummary } from "../../src/pages/settings/rules/ruleSummary";
 import { deferred, rejectWith } from "../support/renderApp";
 import { flush } from "./settingsApp";
-import { banner, CALCULATION, openRulesTab, row, rowNames, storedRule } from "./ruleFixtures";
+import { banner, CALCULATION, openRulesTab, type CalculationAction, row, rowNames, storedRule } from "./ruleFixtures";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -38,8 +38,7 @@ describe("summaries", () => {
     expect(conditionSummary(conditions)).toBe(expected);
   });
 
-  type Calculation = Extract<RuleAction, { type: "calculation" }>;
-  const calc = (fields: Partial<Calculation>): RuleAction => ({ ...(CALCULATION as Calculation), ...fields });
+  const calc = (fields: Partial<CalculationAction>): RuleAction => ({ ...CALCULATION, ...fields });
 
   it.each<[string, RuleAction, string, string]>([
     ["both clamps", CALCULATION, "claim_amount × 0.2 (min $400, max $1800) → currency", "Calculation"],

@@ -5,7 +5,9 @@ import type { ExportRule, RuleAction } from "../../src/api/types";
 import type { Answers } from "../support/renderApp";
 import { openSettings } from "./settingsApp";
 
-export const CALCULATION: RuleAction = {
+export type CalculationAction = Extract<RuleAction, { type: "calculation" }>;
+
+export const CALCULATION: CalculationAction = {
   type: "calculation",
   source_field: "claim_amount",
   operation: "multiply",
