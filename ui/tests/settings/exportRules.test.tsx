@@ -4,7 +4,7 @@ import type { ExportRule, RuleAction, RuleConditionGroup } from "../../src/api/t
 import { actionKindLabel, actionSummary, conditionSummary } from "../../src/pages/settings/rules/ruleSummary";
 import { deferred, rejectWith } from "../support/renderApp";
 import { flush } from "./settingsApp";
-import { banner, CALCULATION, openRulesTab, type CalculationAction, row, rowNames, storedRule } from "./ruleFixtures";
+import { banner, CALCULATION, openRulesTab, type CalculationAction, row, rowNames, SENT_CALCULATION, storedRule } from "./ruleFixtures";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -153,17 +153,7 @@ describe("ready-made rules", () => {
             { field: "case_type", operator: "contains", value: "Civil", case_sensitive: false },
           ],
         },
-        action: {
-          type: "calculation",
-          source_field: "claim_amount",
-          operation: "multiply",
-          operand: 0.2,
-          min_clamp: 400,
-          max_clamp: 1800,
-          round_decimals: 2,
-          output_format: "currency",
-          input_is_cents: false,
-        },
+        action: SENT_CALCULATION,
         fallback: { type: "none" },
         enabled: true,
       },

@@ -4,7 +4,7 @@ import type { ExportRule, ExportRuleInput, RuleTestRequest, RuleTestResult } fro
 import { formFromRule, newRuleForm, ruleFromForm, type RuleForm } from "../../src/pages/settings/rules/ruleForm";
 import { deferred, rejectWith, type Answers } from "../support/renderApp";
 import { flush, type } from "./settingsApp";
-import { CALCULATION, MATCHED, openRulesTab, row, storedRule } from "./ruleFixtures";
+import { CALCULATION, MATCHED, openRulesTab, row, SENT_CALCULATION, storedRule } from "./ruleFixtures";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -13,17 +13,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const NEW_RULE_ACTION = {
-  type: "calculation",
-  source_field: "claim_amount",
-  operation: "multiply",
-  operand: 0.2,
-  min_clamp: 400,
-  max_clamp: 1800,
-  round_decimals: 2,
-  output_format: "currency",
-  input_is_cents: false,
-};
+const NEW_RULE_ACTION = SENT_CALCULATION;
 
 describe("the rule object built from the form", () => {
   const form = (change: (f: RuleForm) => void = () => {}) => {

@@ -21,6 +21,19 @@ export const CALCULATION: CalculationAction = {
   input_is_cents: false,
 };
 
+/** The calculation of the civil template and of a new rule, as sent: unset keys left out. */
+export const SENT_CALCULATION = {
+  type: "calculation",
+  source_field: "claim_amount",
+  operation: "multiply",
+  operand: 0.2,
+  min_clamp: 400,
+  max_clamp: 1800,
+  round_decimals: 2,
+  output_format: "currency",
+  input_is_cents: false,
+};
+
 let next = 0;
 
 /** A stored rule as the native side answers it; a fresh id unless one is given. */
