@@ -313,9 +313,9 @@ describe("the calculation tab", () => {
     }
     const sources = within(dialog().getByLabelText("Source Number Field")).getAllByRole("option");
     expect(sources.map((option) => option.textContent)).toEqual(["Claim Amount"]);
-    const fields = within(dialog().getByRole("combobox", { name: "Field" })).getAllByRole("option", { hidden: true });
+    const fields = within(dialog().getByRole("combobox", { name: "Field" })).getAllByRole("option");
     expect(fields.map((option) => option.getAttribute("value"))).toContain("defendant_validated_zip");
-    expect(fields).toHaveLength(29);
+    expect(fields).toHaveLength(28);
   });
 });
 

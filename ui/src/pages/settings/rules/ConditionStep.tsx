@@ -28,12 +28,12 @@ function ClauseRow({
   const hasValue = !VALUELESS_OPERATORS.includes(clause.operator);
   const hasCase = !CASELESS_OPERATORS.includes(clause.operator);
   return (
-    <li aria-label={`Condition ${index + 1}`} className="flex flex-wrap items-center gap-2">
+    <li aria-label={`Condition ${index + 1}`} className="flex items-center gap-2">
       <span className="w-12 shrink-0 text-xs font-bold text-blue-700 dark:text-blue-300">{lead}</span>
-      <FieldSelect label="Field" placeholder="Select Field" value={clause.field} onChange={(field) => onChange({ field })} className="w-48" />
+      <FieldSelect label="Field" placeholder="Select Field" value={clause.field} onChange={(field) => onChange({ field })} className="w-44 shrink-0" />
       <ChoiceSelect
         label="Operator"
-        className="h-9 w-56 px-3"
+        className="h-9 w-52 shrink-0 px-3"
         value={clause.operator}
         options={withCurrent(OPERATORS, clause.operator)}
         onChange={(operator) => onChange({ operator })}
@@ -41,7 +41,7 @@ function ClauseRow({
       {hasValue && (
         <input
           aria-label="Value"
-          className="input h-9 min-w-40 flex-1"
+          className="input h-9 min-w-0 flex-1"
           placeholder={LIST_OPERATORS.includes(clause.operator) ? "e.g., Dauphin, Allegheny, York" : "Value to match..."}
           value={clause.value}
           onChange={(event) => onChange({ value: event.target.value })}
@@ -61,7 +61,7 @@ function ClauseRow({
           {clause.case_sensitive ? "AA (Exact Case)" : "aA (Any Case)"}
         </button>
       )}
-      <Button variant="ghost" className="h-9 px-2" aria-label="Remove condition" disabled={!canRemove} onClick={onRemove}>
+      <Button variant="ghost" className="h-9 shrink-0 px-2" aria-label="Remove condition" disabled={!canRemove} onClick={onRemove}>
         <X className="h-4 w-4" aria-hidden />
       </Button>
     </li>
@@ -90,7 +90,7 @@ export function ConditionStep({
           <span className="text-muted-foreground">
             Condition Mode:
           </span>
-          <ChoiceSelect label="Condition Mode" className="h-9 px-3" value={logic} options={LOGIC_CHOICES} onChange={onLogic} />
+          <ChoiceSelect label="Condition Mode" className="h-9 w-64 px-3" value={logic} options={LOGIC_CHOICES} onChange={onLogic} />
         </span>
       }
     >

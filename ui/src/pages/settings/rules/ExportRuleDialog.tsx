@@ -58,7 +58,7 @@ function RuleDialogBody({ rule, onClose, onSave }: Omit<ExportRuleDialogProps, "
   };
 
   return (
-    <Modal open onClose={close} labelledBy={`${id}-title`} closeButton className="max-h-[92vh] max-w-4xl overflow-y-auto">
+    <Modal open onClose={close} labelledBy={`${id}-title`} closeButton className="max-h-[92vh] max-w-4xl! overflow-y-auto">
       <div className="flex flex-wrap items-start justify-between gap-4 pr-8">
         <div>
           <h2 id={`${id}-title`} className="text-lg font-semibold">

@@ -1,5 +1,5 @@
 // A drop-down of lead fields by their labels; a stored field the list does not know is shown by
-// its id, so that editing keeps it visibly.
+// its id, so that editing keeps it visibly. The placeholder stands only while no field is chosen.
 
 import { cn } from "../../../lib/cn";
 import { RULE_FIELDS, type RuleField } from "./ruleCatalogue";
@@ -30,7 +30,7 @@ export function FieldSelect({
       value={value}
       onChange={(event) => onChange(event.target.value)}
     >
-      {placeholder !== undefined && (
+      {placeholder !== undefined && value === "" && (
         <option value="" disabled hidden>
           {placeholder}
         </option>
