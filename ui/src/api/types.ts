@@ -460,11 +460,12 @@ export type RuleAction =
       source_field: string;
       operation: "multiply" | "percentage" | "divide" | "add" | "subtract";
       operand: number;
-      min_clamp: number | null;
-      max_clamp: number | null;
-      round_to_nearest: number | null;
-      round_decimals: number | null;
-      round_direction: "nearest" | "up" | "down" | null;
+      // Stored rules carry every key (null when unset); a rule sent may leave these out.
+      min_clamp?: number | null;
+      max_clamp?: number | null;
+      round_to_nearest?: number | null;
+      round_decimals?: number | null;
+      round_direction?: "nearest" | "up" | "down" | null;
       output_format: "currency" | "decimal" | "integer" | "pennies" | "raw";
       input_is_cents: boolean;
     }

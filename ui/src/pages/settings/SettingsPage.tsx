@@ -10,6 +10,7 @@ import { TenantAccountTab } from "./account/TenantAccountTab";
 import { UserAccountTab } from "./account/UserAccountTab";
 import { GeneralTab } from "./general/GeneralTab";
 import { IntegrationsTab } from "./integrations/IntegrationsTab";
+import { ExportRulesTab } from "./rules/ExportRulesTab";
 import { SETTINGS_TABS, visibleTabs, type SettingsTabInfo } from "./settingsTabs";
 import { TeamTab } from "./team/TeamTab";
 
@@ -28,7 +29,7 @@ type TabProps = { isAdmin: boolean; label: string };
 
 const TAB_CONTENT: Record<SettingsTab, ComponentType<TabProps>> = {
   general: GeneralTab,
-  "export-rules": TabNotBuilt,
+  "export-rules": ExportRulesTab,
   integrations: IntegrationsTab,
   team: TeamTab,
   tenant: TenantAccountTab,
