@@ -78,7 +78,7 @@ export function NoteBox({ title, children }: { title?: string; children: ReactNo
   );
 }
 
-/** A checkbox with its label and a line under it. */
+/** A checkbox named by its label and described by the line under it. */
 export function CheckRow({
   checked,
   onChange,
@@ -90,6 +90,8 @@ export function CheckRow({
   label: string;
   hint?: ReactNode;
 }) {
+  const labelId = useId();
+  const hintId = useId();
   return (
     <label className="flex cursor-pointer items-start gap-3">
       <input
@@ -97,10 +99,18 @@ export function CheckRow({
         className="mt-0.5 h-4 w-4 accent-blue-600"
         checked={checked}
         onChange={(event) => onChange(event.target.checked)}
+        aria-labelledby={labelId}
+        aria-describedby={hint ? hintId : undefined}
       />
       <span>
-        <span className="block font-medium">{label}</span>
-        {hint && <span className="block text-xs text-muted-foreground">{hint}</span>}
+        <span id={labelId} className="block font-medium">
+          {label}
+        </span>
+        {hint && (
+          <span id={hintId} className="block text-xs text-muted-foreground">
+            {hint}
+          </span>
+        )}
       </span>
     </label>
   );
