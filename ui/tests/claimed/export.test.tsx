@@ -281,7 +281,11 @@ describe("presort", () => {
         excluded_count: 1,
         bundle_count: 2,
         bundles: [],
-        statistics: { five_digit_bundles: 1, three_digit_bundles: 0, aadc_bundles: 1, quota_used: 3, quota_remaining_daily: 4, quota_remaining_monthly: null },
+        // Of the statistics, absent counts read 0.
+        statistics: { five_digit_bundles: 1, three_digit_bundles: 0, aadc_bundles: 1 },
+        quota_used: 3,
+        quota_remaining_daily: 4,
+        quota_remaining_monthly: null,
       },
     });
     fireEvent.click(check(/Enable USPS Presort/));
@@ -331,7 +335,10 @@ describe("presort", () => {
         excluded_count: 0,
         bundle_count: 1,
         bundles: [],
-        statistics: { five_digit_bundles: 1, three_digit_bundles: 0, aadc_bundles: 0, mixed_bundles: 0, quota_used: 3, quota_remaining_daily: null, quota_remaining_monthly: null },
+        statistics: { five_digit_bundles: 1, three_digit_bundles: 0, aadc_bundles: 0, mixed_bundles: 0 },
+        quota_used: 3,
+        quota_remaining_daily: null,
+        quota_remaining_monthly: null,
       },
     });
     fireEvent.click(check(/Enable USPS Presort/));

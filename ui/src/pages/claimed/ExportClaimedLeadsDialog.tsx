@@ -200,7 +200,7 @@ function Success({ outcome }: { outcome: ExportOutcome }) {
         statistics={result.statistics}
         bundleCount={result.bundle_count}
         excluded={result.excluded_count}
-        quotaLeft={(result as { quota_remaining_daily?: number | null }).quota_remaining_daily ?? result.statistics?.quota_remaining_daily}
+        quotaLeft={result.quota_remaining_daily}
       />
     );
     body =
