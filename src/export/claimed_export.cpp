@@ -46,7 +46,8 @@ std::expected<CloudExportResult, std::string> export_claimed_leads_cloud_impl(
   auto user = still_signed_in(*state.app_db, user_id);
   if (!user) return std::unexpected(user.error());
   auto stored = storage::operations::exports::export_to_cloud(*state.app_db, tenant_id, user_id, user->role,
-                                                              cloud_file_name("claimed_leads_export_"), std::move(csv.text), "text/csv");
+                                                              cloud_file_name("claimed_leads_export_"),
+                                                              std::move(csv.text), "text/csv");
   if (!stored) return std::unexpected("Failed to upload to cloud storage: " + stored.error().debug_string());
   if (auto marked = claims::mark_claimed_leads_exported(*state.app_db, tenant_id, lines->claimed_ids); !marked)
     return std::unexpected(marked.error().text());

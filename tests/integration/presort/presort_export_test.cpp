@@ -14,13 +14,16 @@
 
 #include "core/env_var.hpp"
 #include "core/http_client.hpp"
+#include "support/csv_cells.hpp"
 #include "support/enrichment_setup.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {
 
 using core::Json;
+using testing_support::csv_cells;
 using testing_support::EnrichmentSetup;
+using testing_support::file_lines;
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -29,30 +32,9 @@ std::string read_file(const std::filesystem::path& path) {
   return out.str();
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The cells of a line; a quote toggles quoting (enough for ="digits" and plain cells).
-std::vector<std::string> cells(const std::string& line) {
-  std::vector<std::string> out(1);
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    if (c == ',' && !quoted)
-      out.emplace_back();
-    else
-      out.back() += c;
-  }
-  return out;
-}
-
 // The line without the cells [from, from + count).
 std::string without_cells(const std::string& line, std::size_t from, std::size_t count) {
-  auto all = cells(line);
+  auto all = csv_cells(line);
   all.erase(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(from + count));
   std::string out;
   for (std::size_t i = 0; i < all.size(); ++i) out += (i ? "," : "") + all[i];
@@ -109,7 +91,10 @@ class PresortExport : public ::testing::Test {
             {"ruleIds", Json::array()}};
   }
   Json cloud_args() {
-    return {{"claimedLeadIds", ids}, {"mailClass", "first-class"}, {"excludeNonDeliverable", true}, {"ruleIds", nullptr}};
+    return {{"claimedLeadIds", ids},
+            {"mailClass", "first-class"},
+            {"excludeNonDeliverable", true},
+            {"ruleIds", nullptr}};
   }
   std::string serials() {
     return db().scalar(
@@ -125,9 +110,10 @@ class PresortExport : public ::testing::Test {
   // The standard part of the plain export's line of each lead, by docket number.
   std::map<std::string, std::string> standard_lines() {
     const std::string path = (files.path() / "plain.csv").string();
-    setup->signed_in->ok("export_claimed_leads_csv", {{"claimedLeadIds", ids}, {"filePath", path}, {"ruleIds", Json::array()}});
+    setup->signed_in->ok("export_claimed_leads_csv",
+                         {{"claimedLeadIds", ids}, {"filePath", path}, {"ruleIds", Json::array()}});
     std::map<std::string, std::string> by_docket;
-    for (const auto& line : lines_of(read_file(path))) by_docket[cells(line)[0]] = line;
+    for (const auto& line : file_lines(path)) by_docket[csv_cells(line)[0]] = line;
     return by_docket;
   }
 
@@ -142,21 +128,22 @@ TEST_F(PresortExport, WritesTheMailingListInMailingOrderWithAndWithoutBarcodes) 
   const std::string path = (files.path() / "presort.csv").string();
   const Json answer = setup->signed_in->ok("export_claimed_leads_with_presort", local_args(path));
 
-  const auto lines = lines_of(read_file(path));
+  const auto lines = file_lines(path);
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[0], "Presort_Level,Bundle_ID,Bundle_Sequence,Tray_Label,IMB_Barcode,IMB_Routing_Code," +
                           plain.at("Docket Number"));
   std::vector<std::string> expected;
   for (int i = 1; i <= 10; ++i) {
     const std::string serial = fmt::format("{:09}", i);
-    expected.push_back(fmt::format("5-Digit,5D-19103-1,{},5-DIGIT 19103,{},MJ-{}-CR-2026", i, imb(serial, "191031234"), i));
+    expected.push_back(
+        fmt::format("5-Digit,5D-19103-1,{},5-DIGIT 19103,{},MJ-{}-CR-2026", i, imb(serial, "191031234"), i));
   }
   expected.push_back("Mixed AADC,MIXED-2,1,MIXED AADC," + imb("000000011", "171011234") + ",MJ-11-CR-2026");
   expected.push_back("Mixed AADC,MIXED-2,2,MIXED AADC,,,MJ-14-CR-2026");  // its serial is spent
   expected.push_back(",,,,,,MJ-13-CR-2026");
   expected.push_back(",,,,,,MJ-12-CR-2026");
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const auto line = cells(lines[i]);
+    const auto line = csv_cells(lines[i]);
     const std::string docket = line.at(6);
     EXPECT_EQ(without_cells(lines[i], 7, line.size() - 7), expected[i - 1]);
     EXPECT_EQ(without_cells(lines[i], 0, 6), plain.at(docket)) << docket;
@@ -185,7 +172,7 @@ TEST_F(PresortExport, WritesTheMailingListInMailingOrderWithAndWithoutBarcodes) 
   db().exec("UPDATE tenants SET usps_mailer_id = NULL WHERE id = $1", {tenant()});
   const std::string bare = (files.path() / "bare.csv").string();
   EXPECT_EQ(setup->signed_in->ok("export_claimed_leads_with_presort", local_args(bare))["quota_remaining_daily"], 36);
-  const auto bare_lines = lines_of(read_file(bare));
+  const auto bare_lines = file_lines(bare);
   ASSERT_EQ(bare_lines.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(bare_lines[i], without_cells(lines[i], 4, 2)) << i;
   EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM imb_serial_numbers"), "12");
@@ -253,6 +240,11 @@ TEST_F(PresortExport, TheCloudVariantStoresTheLocalBytes) {
   db().exec("UPDATE subscription_plans SET storage_enabled = true, max_storage_mb = 10 "
             "WHERE id = (SELECT plan_id FROM tenants WHERE id = $1)",
             {tenant()});
+  // A failed upload counts nothing and marks nothing.
+  EXPECT_EQ(setup->signed_in->err("export_claimed_leads_cloud_with_presort", cloud_args()),
+            "Failed to upload to cloud storage: ConfigError(\"Storage not enabled for this tenant\")");
+  EXPECT_EQ(setup->usage("presort"), "40/1");
+  EXPECT_EQ(exported(), "0/14");
   EXPECT_EQ(setup->signed_in->ok("storage_enable")["enabled"], true);
   const std::string path = (files.path() / "local.csv").string();
   const Json local = setup->signed_in->ok("export_claimed_leads_with_presort", local_args(path));
