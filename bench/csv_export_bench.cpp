@@ -21,6 +21,7 @@
 #include "auth/current_session.hpp"
 #include "claims/store.hpp"
 #include "db/app_database.hpp"
+#include "export/court_record_reads.hpp"
 #include "export/export_commands.hpp"
 #include "export/export_data.hpp"
 #include "gender/gender_database.hpp"
@@ -48,7 +49,11 @@ void exec(const db::AppDatabase& db, std::string_view sql) {
   if (auto done = db.query(sql); !done) throw std::runtime_error(done.error().text());
 }
 
-// The peak resident memory of this process so far, in MiB.
+// Starts the peak resident memory over from what is resident now, so that the next
+// peak_mib() is the export's own and not that of the steps timed before it.
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The peak resident memory of this process since the last reset_peak(), in MiB.
 double peak_mib() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
@@ -131,7 +136,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= kClaims; ++i) ids.push_back("c" + std::to_string(i));
     const std::string file = std::string(folder) + "/export.csv";
 
-    fmt::print("{:<40} {:>10}\n", "step (last run)", "ms");
+    fmt::print("{:<52} {:>10}\n", "step (last run)", "ms");
     for (int run = 0; run < runs; ++run) {
       // The gathering steps one by one, as the export runs them.
       auto start = Clock::now();
@@ -140,49 +145,50 @@ int main(int argc, char** argv) {
       std::vector<std::int64_t> lead_ids;
       for (const auto& c : *claimed) lead_ids.push_back(c.lead_id);
       start = Clock::now();
-      auto leads = must(state.leads_db->get_leads_by_ids(lead_ids), "leads");
-      const double t_leads = ms_since(start);
+      auto records = must(exports::read_court_records(*state.leads_db, lead_ids, [](std::size_t) {}), "leads");
+      const double t_records = ms_since(start);
       start = Clock::now();
-      (void)must(state.leads_db->get_charges_by_lead(lead_ids), "charges");
-      const double t_charges = ms_since(start);
-      std::vector<std::int64_t> judges;
-      for (const auto& l : *leads)
-        if (l.judge_id) judges.push_back(*l.judge_id);
-      start = Clock::now();
-      (void)must(state.leads_db->get_judge_names(judges), "judges");
-      const double t_judges = ms_since(start);
-      start = Clock::now();
-      (void)exports::predict_genders(nullptr, state, *leads, false);
+      (void)exports::predict_genders(nullptr, state, records->leads, false);
       const double t_genders = ms_since(start);
+      claimed->clear();
+      records->leads.clear();
+      records->leads.shrink_to_fit();
       start = Clock::now();
       (void)must(exports::fetch_export_data(nullptr, state, "bench-tenant", ids), "gathering");
       const double t_fetch = ms_since(start);
-      claimed->clear();
-      leads->clear();
 
+      reset_peak();
+      const double resident_before = peak_mib();
       start = Clock::now();
       auto done = exports::export_claimed_leads_csv_impl(nullptr, state, "bench-tenant", "bench-user", ids, file,
                                                          std::nullopt);
       const double t_export = ms_since(start);
       if (!done) throw std::runtime_error(done.error());
+      const double export_peak = peak_mib();
+      // The marking again on its own: the same statement for the same claims.
+      start = Clock::now();
+      (void)must(claims::mark_claimed_leads_exported(*state.app_db, "bench-tenant", ids), "marking");
+      const double t_marking = ms_since(start);
       std::size_t copy_bytes = 0;
       const double t_copy = copy_ms(url, copy_bytes);
 
       if (run + 1 < runs) continue;
       const double lines = static_cast<double>(done->count);
-      fmt::print("{:<40} {:>10.1f}\n", "claimed-lead read", t_claimed);
-      fmt::print("{:<40} {:>10.1f}\n", "court-record lead read", t_leads);
-      fmt::print("{:<40} {:>10.1f}\n", "charges (one read)", t_charges);
-      fmt::print("{:<40} {:>10.1f}\n", "judge names", t_judges);
-      fmt::print("{:<40} {:>10.1f}\n", "genders (once per distinct name)", t_genders);
-      fmt::print("{:<40} {:>10.1f}\n", "all gathering (fetch_export_data)", t_fetch);
-      fmt::print("{:<40} {:>10.1f}\n", "lines, file, marking (rest of export)", t_export - t_fetch);
-      fmt::print("{:<40} {:>10.1f}\n", "export_claimed_leads_csv in all", t_export);
-      fmt::print("{:<40} {:>10.1f}\n", "COPY of the joined rows", t_copy);
+      auto row = [](std::string_view step, double ms) { fmt::print("{:<52} {:>10.1f}\n", step, ms); };
+      row("claimed-lead read", t_claimed);
+      row("court-record reads (lead slices, charges, judges)", t_records);
+      row("genders (once per distinct name)", t_genders);
+      row("claim maps and request order (rest of gathering)", t_fetch - t_claimed - t_records - t_genders);
+      row("= all gathering (fetch_export_data)", t_fetch);
+      row("marking the exported claims", t_marking);
+      row("lines, webhook items, file (rest of export)", t_export - t_fetch - t_marking);
+      row("= export_claimed_leads_csv in all", t_export);
+      row("COPY of the joined rows", t_copy);
       fmt::print("export: {:.0f} rows/s, {} bytes; COPY: {:.0f} rows/s, {} bytes; ratio {:.2f} (target >= 0.50)\n",
                  lines / (t_export / 1000.0), std::filesystem::file_size(file), kClaims / (t_copy / 1000.0),
                  copy_bytes, (lines / t_export) / (kClaims / t_copy));
-      fmt::print("peak memory of the process: {:.0f} MiB\n", peak_mib());
+      fmt::print("peak memory of the export: {:.0f} MiB ({:.0f} MiB resident before it)\n", export_peak,
+                 resident_before);
     }
     std::filesystem::remove_all(folder);
     return 0;
