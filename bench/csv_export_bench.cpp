@@ -6,6 +6,7 @@
 //   csv-export-bench RUNS
 #include <fmt/format.h>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -49,9 +50,12 @@ void exec(const db::AppDatabase& db, std::string_view sql) {
   if (auto done = db.query(sql); !done) throw std::runtime_error(done.error().text());
 }
 
-// Starts the peak resident memory over from what is resident now, so that the next
-// peak_mib() is the export's own and not that of the steps timed before it.
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// Starts the peak resident memory over from what is resident now (with the memory freed by
+// the steps timed before given back), so that the next peak_mib() is the export's own.
+void reset_peak() {
+  ::malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 // The peak resident memory of this process since the last reset_peak(), in MiB.
 double peak_mib() {
@@ -165,7 +169,8 @@ int main(int argc, char** argv) {
       const double t_export = ms_since(start);
       if (!done) throw std::runtime_error(done.error());
       const double export_peak = peak_mib();
-      // The marking again on its own: the same statement for the same claims.
+      // The marking again on its own (in the export it runs beside the gathering): the same
+      // statement for the same claims.
       start = Clock::now();
       (void)must(claims::mark_claimed_leads_exported(*state.app_db, "bench-tenant", ids), "marking");
       const double t_marking = ms_since(start);
@@ -176,14 +181,14 @@ int main(int argc, char** argv) {
       const double lines = static_cast<double>(done->count);
       auto row = [](std::string_view step, double ms) { fmt::print("{:<52} {:>10.1f}\n", step, ms); };
       row("claimed-lead read", t_claimed);
-      row("court-record reads (lead slices, charges, judges)", t_records);
+      row("court-record reads (lead, charge pieces; judges)", t_records);
       row("genders (once per distinct name)", t_genders);
       row("claim maps and request order (rest of gathering)", t_fetch - t_claimed - t_records - t_genders);
       row("= all gathering (fetch_export_data)", t_fetch);
-      row("marking the exported claims", t_marking);
-      row("lines, webhook items, file (rest of export)", t_export - t_fetch - t_marking);
+      row("lines, webhook items, file, marking (rest of export)", t_export - t_fetch);
       row("= export_claimed_leads_csv in all", t_export);
       row("COPY of the joined rows", t_copy);
+      row("(marking the claims on its own, beside the gathering)", t_marking);
       fmt::print("export: {:.0f} rows/s, {} bytes; COPY: {:.0f} rows/s, {} bytes; ratio {:.2f} (target >= 0.50)\n",
                  lines / (t_export / 1000.0), std::filesystem::file_size(file), kClaims / (t_copy / 1000.0),
                  copy_bytes, (lines / t_export) / (kClaims / t_copy));

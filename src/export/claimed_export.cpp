@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "app/app_state.hpp"
-#include "claims/store.hpp"
 #include "db/usage.hpp"
 #include "export/csv_file.hpp"
 #include "export/csv_rows.hpp"
@@ -13,6 +12,7 @@
 #include "export/export_bookkeeping.hpp"
 #include "export/export_commands.hpp"
 #include "export/export_data.hpp"
+#include "export/export_marking.hpp"
 #include "export/exported_lead.hpp"
 #include "export/rule_engine.hpp"
 #include "storage/operations/exports.hpp"
@@ -89,6 +89,7 @@ std::expected<ExportResult, std::string> export_claimed_leads_csv_impl(
   if (claimed_lead_ids.empty()) return std::unexpected(std::string("No leads to export"));
   auto file = CsvFile::create(file_path);
   if (!file) return std::unexpected(file.error());
+  ExportMarking marking(*state.app_db, tenant_id, claimed_lead_ids);
   auto data = fetch_export_data(handle, state, tenant_id, claimed_lead_ids);
   if (!data) return std::unexpected(data.error());
   auto lines = write_lines(*file, *data, get_effective_rules(*state.app_db, tenant_id, rule_ids));
@@ -96,8 +97,7 @@ std::expected<ExportResult, std::string> export_claimed_leads_csv_impl(
 
   if (auto user = still_signed_in(*state.app_db, user_id); !user) return std::unexpected(user.error());
   if (auto kept = file->commit(); !kept) return std::unexpected(kept.error());
-  if (auto marked = claims::mark_claimed_leads_exported(*state.app_db, tenant_id, lines->claimed_ids); !marked)
-    return std::unexpected(marked.error().text());
+  if (auto marked = marking.finish(lines->claimed_ids); !marked) return std::unexpected(marked.error());
   const std::uint64_t count = lines->items.size();
   report_export(state, tenant_id, user_id, std::move(lines->items), file_path, db::usage_event::kExport);
   return ExportResult{file_path, count};
@@ -106,6 +106,7 @@ std::expected<ExportResult, std::string> export_claimed_leads_csv_impl(
 std::expected<CloudExportResult, std::string> export_claimed_leads_cloud_impl(
     app::AppHandle* handle, const app::AppState& state, std::string_view tenant_id, const std::string& user_id,
     const std::vector<std::string>& claimed_lead_ids, const std::optional<std::vector<std::string>>& rule_ids) {
+  ExportMarking marking(*state.app_db, tenant_id, claimed_lead_ids);
   auto data = fetch_export_data(handle, state, tenant_id, claimed_lead_ids);
   if (!data) return std::unexpected(data.error());
   MemoryCsv csv;
@@ -118,8 +119,7 @@ std::expected<CloudExportResult, std::string> export_claimed_leads_cloud_impl(
   auto stored = storage::operations::exports::export_to_cloud(*state.app_db, tenant_id, user_id, user->role,
                                                               cloud_file_name(), std::move(csv.text), "text/csv");
   if (!stored) return std::unexpected("Failed to upload to cloud storage: " + stored.error().debug_string());
-  if (auto marked = claims::mark_claimed_leads_exported(*state.app_db, tenant_id, lines->claimed_ids); !marked)
-    return std::unexpected(marked.error().text());
+  if (auto marked = marking.finish(lines->claimed_ids); !marked) return std::unexpected(marked.error());
   const std::uint64_t count = lines->items.size();
   report_export(state, tenant_id, user_id, std::move(lines->items), stored->download_url,
                 db::usage_event::kExportCloud);

@@ -1,31 +1,69 @@
 #include "export/court_record_reads.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
+#include <optional>
 
 namespace exports {
 namespace {
 
-// Lead slices read at once; with the charge read they leave one of the pool's five
-// connections to the rest of the program.
-constexpr std::size_t kLeadSlices = 3;
-// Below this many ids a second connection costs more than it saves.
-constexpr std::size_t kMinSlice = 2000;
+// Statements at once: one of the pool's five connections stays for the rest of the program
+// (the judge-name read borrows it briefly).
+constexpr std::size_t kReaders = 4;
+// Ids per statement: small enough that the results in hand at once stay small, large
+// enough that the statements' own cost does not show.
+constexpr std::size_t kPieceIds = 10000;
 
-using LeadRead = std::expected<std::vector<models::Lead>, leads::LeadsError>;
+using LeadPart = std::expected<std::vector<models::Lead>, leads::LeadsError>;
+using ChargePart = std::expected<std::unordered_map<std::int64_t, std::vector<models::Charge>>, leads::LeadsError>;
 
-std::vector<std::future<LeadRead>> start_lead_reads(const leads::LeadsDatabase& db,
-                                                    const std::vector<std::int64_t>& ids) {
-  const std::size_t slices = std::clamp<std::size_t>(ids.size() / kMinSlice, 1, kLeadSlices);
-  const std::size_t size = (ids.size() + slices - 1) / slices;
-  std::vector<std::future<LeadRead>> reads;
-  for (std::size_t from = 0; from < ids.size(); from += size) {
-    std::vector<std::int64_t> slice(ids.begin() + from, ids.begin() + std::min(ids.size(), from + size));
-    reads.push_back(std::async(std::launch::async,
-                               [&db, slice = std::move(slice)] { return db.get_leads_by_ids(slice); }));
+// The lead pieces and then the charge pieces of `ids`, read by kReaders threads in that order.
+class PieceReads {
+ public:
+  PieceReads(const leads::LeadsDatabase& db, const std::vector<std::int64_t>& ids) : db_(db) {
+    for (std::size_t from = 0; from < ids.size(); from += kPieceIds)
+      pieces_.emplace_back(ids.begin() + from, ids.begin() + std::min(ids.size(), from + kPieceIds));
+    leads_.resize(pieces_.size());
+    charges_.resize(pieces_.size());
+    const std::size_t readers = std::min(kReaders, 2 * pieces_.size());
+    for (std::size_t i = 0; i < readers; ++i) readers_.push_back(std::async(std::launch::async, [this] { run(); }));
   }
-  return reads;
-}
+  PieceReads(const PieceReads&) = delete;
+  PieceReads& operator=(const PieceReads&) = delete;
+  ~PieceReads() {
+    for (auto& reader : readers_) reader.wait();
+  }
+
+  std::size_t count() const { return pieces_.size(); }
+  LeadPart leads(std::size_t piece) { return leads_[piece].get_future().get(); }
+  ChargePart charges(std::size_t piece) { return charges_[piece].get_future().get(); }
+
+ private:
+  void run() {
+    for (std::size_t next; (next = next_++) < 2 * pieces_.size();) {
+      if (next < pieces_.size()) fulfil(leads_[next], [&] { return db_.get_leads_by_ids(pieces_[next]); });
+      else fulfil(charges_[next - pieces_.size()], [&] { return db_.get_charges_by_lead(pieces_[next - pieces_.size()]); });
+    }
+  }
+
+  // A read that throws hands its exception to the waiting caller.
+  template <class Part, class Read>
+  static void fulfil(std::promise<Part>& promise, Read read) {
+    try {
+      promise.set_value(read());
+    } catch (...) {
+      promise.set_exception(std::current_exception());
+    }
+  }
+
+  const leads::LeadsDatabase& db_;
+  std::vector<std::vector<std::int64_t>> pieces_;
+  std::vector<std::promise<LeadPart>> leads_;
+  std::vector<std::promise<ChargePart>> charges_;
+  std::atomic<std::size_t> next_ = 0;
+  std::vector<std::future<void>> readers_;
+};
 
 }  // namespace
 
@@ -33,21 +71,13 @@ std::expected<CourtRecords, std::string> read_court_records(const leads::LeadsDa
                                                             const std::vector<std::int64_t>& lead_ids,
                                                             const std::function<void(std::size_t)>& on_leads) {
   CourtRecords records;
-  auto charges = std::async(std::launch::async, [&] { return db.get_charges_by_lead(lead_ids); });
-  auto reads = start_lead_reads(db, lead_ids);
+  PieceReads reads(db, lead_ids);
   std::optional<std::string> failure;
-  for (auto& read : reads) {
-    auto part = read.get();
-    if (!part) {
-      if (!failure) failure = part.error().text();
-      continue;
-    }
-    if (records.leads.empty()) {
-      records.leads = std::move(*part);
-      records.leads.reserve(lead_ids.size());
-    } else {
-      std::ranges::move(*part, std::back_inserter(records.leads));
-    }
+  records.leads.reserve(lead_ids.size());
+  for (std::size_t i = 0; i < reads.count(); ++i) {
+    auto part = reads.leads(i);
+    if (!part) failure = failure.value_or(part.error().text());
+    else std::ranges::move(*part, std::back_inserter(records.leads));
   }
   if (failure) return std::unexpected(*failure);
   on_leads(records.leads.size());
@@ -56,7 +86,14 @@ std::expected<CourtRecords, std::string> read_court_records(const leads::LeadsDa
   for (const auto& lead : records.leads)
     if (lead.judge_id) judge_ids.push_back(*lead.judge_id);
   if (auto judges = db.get_judge_names(judge_ids)) records.judge_names.insert(judges->begin(), judges->end());
-  if (auto found = charges.get()) records.charges_by_lead = std::move(*found);
+  // One failed piece leaves the whole map empty, as one failed read would.
+  bool charges_failed = false;
+  for (std::size_t i = 0; i < reads.count(); ++i) {
+    auto part = reads.charges(i);
+    if (!part) charges_failed = true;
+    else if (!charges_failed) records.charges_by_lead.merge(*part);
+  }
+  if (charges_failed) records.charges_by_lead.clear();
   return records;
 }
 

@@ -1,7 +1,8 @@
 // The court-record side of a claimed-lead export: the leads of the ids, their charges and
 // their judges' names. One statement for 100,000 leads keeps one server process and one
-// parse busy for seconds, so the leads are read in slices over several pooled connections
-// at once, next to the charges. Safe from any thread; each call is independent.
+// parse busy for seconds and holds its whole result at once, so the leads and charges are
+// read in pieces over several pooled connections at once. Safe from any thread; each call
+// is independent.
 #pragma once
 
 #include <cstdint>
