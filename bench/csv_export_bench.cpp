@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_handle.hpp"
 #include "app/app_state.hpp"
 #include "auth/current_session.hpp"
 #include "claims/store.hpp"
@@ -64,6 +65,19 @@ double peak_mib() {
     if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   return 0;
 }
+
+// Takes every event as the window's handle does, a copy of its payload, and keeps only
+// their number and size: the export's own share of sending its progress.
+class CountingHandle : public app::AppHandle {
+ public:
+  void emit(std::string_view, const core::Json& payload) override {
+    const core::Json copy = payload;
+    ++events;
+    bytes += core::to_text(copy).size();
+  }
+  std::size_t events = 0;
+  std::size_t bytes = 0;
+};
 
 // The joined court-record rows of the exported leads, as COPY writes them, read to the end.
 double copy_ms(const std::string& url, std::size_t& bytes) {
@@ -142,6 +156,7 @@ int main(int argc, char** argv) {
 
     fmt::print("{:<52} {:>10}\n", "step (last run)", "ms");
     for (int run = 0; run < runs; ++run) {
+      CountingHandle handle;
       // The gathering steps one by one, as the export runs them.
       auto start = Clock::now();
       auto claimed = must(claims::get_claimed_leads_by_ids(*state.app_db, "bench-tenant", ids), "claimed leads");
@@ -152,19 +167,20 @@ int main(int argc, char** argv) {
       auto records = must(exports::read_court_records(*state.leads_db, lead_ids, [](std::size_t) {}), "leads");
       const double t_records = ms_since(start);
       start = Clock::now();
-      (void)exports::predict_genders(nullptr, state, records->leads, false);
+      (void)exports::predict_genders(&handle, state, records->leads, false);
       const double t_genders = ms_since(start);
       claimed->clear();
       records->leads.clear();
       records->leads.shrink_to_fit();
       start = Clock::now();
-      (void)must(exports::fetch_export_data(nullptr, state, "bench-tenant", ids), "gathering");
+      (void)must(exports::fetch_export_data(&handle, state, "bench-tenant", ids), "gathering");
       const double t_fetch = ms_since(start);
 
+      handle.events = handle.bytes = 0;
       reset_peak();
       const double resident_before = peak_mib();
       start = Clock::now();
-      auto done = exports::export_claimed_leads_csv_impl(nullptr, state, "bench-tenant", "bench-user", ids, file,
+      auto done = exports::export_claimed_leads_csv_impl(&handle, state, "bench-tenant", "bench-user", ids, file,
                                                          std::nullopt);
       const double t_export = ms_since(start);
       if (!done) throw std::runtime_error(done.error());
@@ -192,6 +208,7 @@ int main(int argc, char** argv) {
       fmt::print("export: {:.0f} rows/s, {} bytes; COPY: {:.0f} rows/s, {} bytes; ratio {:.2f} (target >= 0.50)\n",
                  lines / (t_export / 1000.0), std::filesystem::file_size(file), kClaims / (t_copy / 1000.0),
                  copy_bytes, (lines / t_export) / (kClaims / t_copy));
+      fmt::print("progress events of the export: {} ({} bytes of JSON)\n", handle.events, handle.bytes);
       fmt::print("peak memory of the export: {:.0f} MiB ({:.0f} MiB resident before it)\n", export_peak,
                  resident_before);
     }

@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view kProgressEvent = "export:progress";
 
 // The leads in the order of their claimed leads' ids in `claimed_lead_ids`. Each lead has
-// one claimed lead, so no two leads share a place.
+// one claimed lead, so no two leads share a place. The leads are moved within their own
+// vector: a second vector of 100,000 leads would double the export's memory for a moment.
 void order_like_request(std::vector<models::Lead>& leads, const ClaimedIdByLead& claimed_id_by_lead,
                         const std::vector<std::string>& claimed_lead_ids) {
   std::unordered_map<std::string_view, std::size_t> position;
@@ -29,10 +30,22 @@ void order_like_request(std::vector<models::Lead>& leads, const ClaimedIdByLead&
   for (std::size_t i = 0; i < leads.size(); ++i)
     places.emplace_back(position.at(claimed_id_by_lead.at(leads[i].id)), i);
   std::ranges::sort(places);
-  std::vector<models::Lead> ordered;
-  ordered.reserve(leads.size());
-  for (const auto& [place, index] : places) ordered.push_back(std::move(leads[index]));
-  leads = std::move(ordered);
+  // Slot k takes the lead at from[k]; each cycle of that permutation is followed once.
+  std::vector<std::size_t> from(leads.size());
+  for (std::size_t k = 0; k < places.size(); ++k) from[k] = places[k].second;
+  for (std::size_t start = 0; start < from.size(); ++start) {
+    if (from[start] == start) continue;
+    models::Lead held = std::move(leads[start]);
+    std::size_t k = start;
+    while (from[k] != start) {
+      const std::size_t next = from[k];
+      leads[k] = std::move(leads[next]);
+      from[k] = k;
+      k = next;
+    }
+    leads[k] = std::move(held);
+    from[k] = k;
+  }
 }
 
 }  // namespace
