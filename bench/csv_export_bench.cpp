@@ -9,6 +9,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
     session.user.sub = "bench-sub";
     *auth::CURRENT_SESSION.lock() = std::move(session);
 
+    double process_peak = 0;
     std::vector<std::string> ids;
     for (int i = 1; i <= kClaims; ++i) ids.push_back("c" + std::to_string(i));
     const std::string file = std::string(folder) + "/export.csv";
@@ -177,6 +179,7 @@ int main(int argc, char** argv) {
       const double t_fetch = ms_since(start);
 
       handle.events = handle.bytes = 0;
+      process_peak = std::max(process_peak, peak_mib());
       reset_peak();
       const double resident_before = peak_mib();
       start = Clock::now();
@@ -211,6 +214,7 @@ int main(int argc, char** argv) {
       fmt::print("progress events of the export: {} ({} bytes of JSON)\n", handle.events, handle.bytes);
       fmt::print("peak memory of the export: {:.0f} MiB ({:.0f} MiB resident before it)\n", export_peak,
                  resident_before);
+      fmt::print("peak memory of the process: {:.0f} MiB\n", std::max(process_peak, peak_mib()));
     }
     std::filesystem::remove_all(folder);
     return 0;
