@@ -77,9 +77,9 @@ std::unordered_map<std::int64_t, std::string> predict_genders(app::AppHandle* ha
   return gender_by_lead;
 }
 
-std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle, const app::AppState& state,
-                                                         std::string_view tenant_id,
-                                                         const std::vector<std::string>& claimed_lead_ids) {
+std::expected<ExportData, std::string> gather_export_data(app::AppHandle* handle, const app::AppState& state,
+                                                          std::string_view tenant_id,
+                                                          const std::vector<std::string>& claimed_lead_ids) {
   if (claimed_lead_ids.empty()) return std::unexpected(std::string("No leads to export"));
   emit_progress(handle, {0, claimed_lead_ids.size(), "Fetching lead records...", "fetching"});
 
@@ -91,6 +91,7 @@ std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle,
     data.validated_by_claimed.emplace(claim.id, claim.validated);
     data.claimed_id_by_lead.emplace(claim.lead_id, claim.id);
   }
+  data.claimed = std::move(*claimed);
 
   // A lead claimed twice is read once.
   std::vector<std::int64_t> lead_ids;
@@ -105,10 +106,16 @@ std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle,
   order_like_request(data.leads, data.claimed_id_by_lead, claimed_lead_ids);
   data.charges_by_lead = std::move(records->charges_by_lead);
   data.judge_names = std::move(records->judge_names);
+  return data;
+}
 
-  const std::size_t n = data.leads.size();
-  emit_progress(handle, {0, n, "Predicting genders...", "gender"});
-  data.gender_by_lead = predict_genders(handle, state, data.leads, false);
+std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle, const app::AppState& state,
+                                                         std::string_view tenant_id,
+                                                         const std::vector<std::string>& claimed_lead_ids) {
+  auto data = gather_export_data(handle, state, tenant_id, claimed_lead_ids);
+  if (!data) return data;
+  emit_progress(handle, {0, data->leads.size(), "Predicting genders...", "gender"});
+  data->gender_by_lead = predict_genders(handle, state, data->leads, false);
   return data;
 }
 
