@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
 
     fmt::print("{:<52} {:>10}\n", "step (last run)", "ms");
     for (int run = 0; run < runs; ++run) {
+      // Every run marks 200,000 claims (the export's and the marking on its own); between
+      // exports in daily use autovacuum has long cleared the dead rows that leaves.
+      exec(*state.app_db, "VACUUM claimed_leads");
       CountingHandle handle;
       // The gathering steps one by one, as the export runs them.
       auto start = Clock::now();
