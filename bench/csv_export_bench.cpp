@@ -6,8 +6,10 @@
 //   csv-export-bench RUNS
 #include <fmt/format.h>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "app/app_handle.hpp"
 #include "app/app_state.hpp"
 #include "auth/current_session.hpp"
 #include "claims/store.hpp"
 #include "db/app_database.hpp"
+#include "export/court_record_reads.hpp"
 #include "export/export_commands.hpp"
 #include "export/export_data.hpp"
 #include "gender/gender_database.hpp"
@@ -48,13 +52,33 @@ void exec(const db::AppDatabase& db, std::string_view sql) {
   if (auto done = db.query(sql); !done) throw std::runtime_error(done.error().text());
 }
 
-// The peak resident memory of this process so far, in MiB.
+// Starts the peak resident memory over from what is resident now (with the memory freed by
+// the steps timed before given back), so that the next peak_mib() is the export's own.
+void reset_peak() {
+  ::malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The peak resident memory of this process since the last reset_peak(), in MiB.
 double peak_mib() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
     if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
   return 0;
 }
+
+// Takes every event as the window's handle does, a copy of its payload, and keeps only
+// their number and size: the export's own share of sending its progress.
+class CountingHandle : public app::AppHandle {
+ public:
+  void emit(std::string_view, const core::Json& payload) override {
+    const core::Json copy = payload;
+    ++events;
+    bytes += core::to_text(copy).size();
+  }
+  std::size_t events = 0;
+  std::size_t bytes = 0;
+};
 
 // The joined court-record rows of the exported leads, as COPY writes them, read to the end.
 double copy_ms(const std::string& url, std::size_t& bytes) {
@@ -127,12 +151,17 @@ int main(int argc, char** argv) {
     session.user.sub = "bench-sub";
     *auth::CURRENT_SESSION.lock() = std::move(session);
 
+    double process_peak = 0;
     std::vector<std::string> ids;
     for (int i = 1; i <= kClaims; ++i) ids.push_back("c" + std::to_string(i));
     const std::string file = std::string(folder) + "/export.csv";
 
-    fmt::print("{:<40} {:>10}\n", "step (last run)", "ms");
+    fmt::print("{:<52} {:>10}\n", "step (last run)", "ms");
     for (int run = 0; run < runs; ++run) {
+      // Every run marks 200,000 claims (the export's and the marking on its own); between
+      // exports in daily use autovacuum has long cleared the dead rows that leaves.
+      exec(*state.app_db, "VACUUM claimed_leads");
+      CountingHandle handle;
       // The gathering steps one by one, as the export runs them.
       auto start = Clock::now();
       auto claimed = must(claims::get_claimed_leads_by_ids(*state.app_db, "bench-tenant", ids), "claimed leads");
@@ -140,49 +169,55 @@ int main(int argc, char** argv) {
       std::vector<std::int64_t> lead_ids;
       for (const auto& c : *claimed) lead_ids.push_back(c.lead_id);
       start = Clock::now();
-      auto leads = must(state.leads_db->get_leads_by_ids(lead_ids), "leads");
-      const double t_leads = ms_since(start);
+      auto records = must(exports::read_court_records(*state.leads_db, lead_ids, [](std::size_t) {}), "leads");
+      const double t_records = ms_since(start);
       start = Clock::now();
-      (void)must(state.leads_db->get_charges_by_lead(lead_ids), "charges");
-      const double t_charges = ms_since(start);
-      std::vector<std::int64_t> judges;
-      for (const auto& l : *leads)
-        if (l.judge_id) judges.push_back(*l.judge_id);
-      start = Clock::now();
-      (void)must(state.leads_db->get_judge_names(judges), "judges");
-      const double t_judges = ms_since(start);
-      start = Clock::now();
-      (void)exports::predict_genders(nullptr, state, *leads, false);
+      (void)exports::predict_genders(&handle, state, records->leads, false);
       const double t_genders = ms_since(start);
-      start = Clock::now();
-      (void)must(exports::fetch_export_data(nullptr, state, "bench-tenant", ids), "gathering");
-      const double t_fetch = ms_since(start);
       claimed->clear();
-      leads->clear();
-
+      records->leads.clear();
+      records->leads.shrink_to_fit();
       start = Clock::now();
-      auto done = exports::export_claimed_leads_csv_impl(nullptr, state, "bench-tenant", "bench-user", ids, file,
+      (void)must(exports::fetch_export_data(&handle, state, "bench-tenant", ids), "gathering");
+      const double t_fetch = ms_since(start);
+
+      handle.events = handle.bytes = 0;
+      process_peak = std::max(process_peak, peak_mib());
+      reset_peak();
+      const double resident_before = peak_mib();
+      start = Clock::now();
+      auto done = exports::export_claimed_leads_csv_impl(&handle, state, "bench-tenant", "bench-user", ids, file,
                                                          std::nullopt);
       const double t_export = ms_since(start);
       if (!done) throw std::runtime_error(done.error());
+      const double export_peak = peak_mib();
+      // The marking again on its own (in the export it runs beside the gathering): the same
+      // statement for the same claims.
+      start = Clock::now();
+      (void)must(claims::mark_claimed_leads_exported(*state.app_db, "bench-tenant", ids), "marking");
+      const double t_marking = ms_since(start);
       std::size_t copy_bytes = 0;
       const double t_copy = copy_ms(url, copy_bytes);
 
       if (run + 1 < runs) continue;
       const double lines = static_cast<double>(done->count);
-      fmt::print("{:<40} {:>10.1f}\n", "claimed-lead read", t_claimed);
-      fmt::print("{:<40} {:>10.1f}\n", "court-record lead read", t_leads);
-      fmt::print("{:<40} {:>10.1f}\n", "charges (one read)", t_charges);
-      fmt::print("{:<40} {:>10.1f}\n", "judge names", t_judges);
-      fmt::print("{:<40} {:>10.1f}\n", "genders (once per distinct name)", t_genders);
-      fmt::print("{:<40} {:>10.1f}\n", "all gathering (fetch_export_data)", t_fetch);
-      fmt::print("{:<40} {:>10.1f}\n", "lines, file, marking (rest of export)", t_export - t_fetch);
-      fmt::print("{:<40} {:>10.1f}\n", "export_claimed_leads_csv in all", t_export);
-      fmt::print("{:<40} {:>10.1f}\n", "COPY of the joined rows", t_copy);
+      auto row = [](std::string_view step, double ms) { fmt::print("{:<52} {:>10.1f}\n", step, ms); };
+      row("claimed-lead read", t_claimed);
+      row("court-record reads (lead, charge pieces; judges)", t_records);
+      row("genders (once per distinct name)", t_genders);
+      row("claim maps and request order (rest of gathering)", t_fetch - t_claimed - t_records - t_genders);
+      row("= all gathering (fetch_export_data)", t_fetch);
+      row("lines, webhook items, file, marking (rest of export)", t_export - t_fetch);
+      row("= export_claimed_leads_csv in all", t_export);
+      row("COPY of the joined rows", t_copy);
+      row("(marking the claims on its own, beside the gathering)", t_marking);
       fmt::print("export: {:.0f} rows/s, {} bytes; COPY: {:.0f} rows/s, {} bytes; ratio {:.2f} (target >= 0.50)\n",
                  lines / (t_export / 1000.0), std::filesystem::file_size(file), kClaims / (t_copy / 1000.0),
                  copy_bytes, (lines / t_export) / (kClaims / t_copy));
-      fmt::print("peak memory of the process: {:.0f} MiB\n", peak_mib());
+      fmt::print("progress events of the export: {} ({} bytes of JSON)\n", handle.events, handle.bytes);
+      fmt::print("peak memory of the export: {:.0f} MiB ({:.0f} MiB resident before it)\n", export_peak,
+                 resident_before);
+      fmt::print("peak memory of the process: {:.0f} MiB\n", std::max(process_peak, peak_mib()));
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -23,11 +23,24 @@ bool starts_like_formula(std::string_view s) {
   return (c == '=' || c == '+' || c == '-' || c == '@') && !is_plain_number(s);
 }
 
+bool is_printable_ascii(char c) { return c > 0x20 && c < 0x7F; }
+
 // The value with white-space runs made one blank and its ends trimmed, appended to `out`.
 void append_collapsed(std::string& out, std::string_view value) {
   bool pending_blank = false;
   bool any = false;
   for (std::size_t i = 0; i < value.size();) {
+    // A run of printable ASCII holds no white space: copied whole.
+    std::size_t end = i;
+    while (end < value.size() && is_printable_ascii(value[end])) ++end;
+    if (end > i) {
+      if (pending_blank) out += ' ';
+      pending_blank = false;
+      any = true;
+      out.append(value.substr(i, end - i));
+      i = end;
+      continue;
+    }
     if (std::size_t n = core::leading_white_space_length(value.substr(i))) {
       pending_blank = any;
       i += n;

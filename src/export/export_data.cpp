@@ -7,6 +7,7 @@
 #include "app/app_state.hpp"
 #include "claims/store.hpp"
 #include "db/app_database.hpp"
+#include "export/court_record_reads.hpp"
 #include "export/first_name.hpp"
 #include "gender/gender_database.hpp"
 #include "leads/leads_database.hpp"
@@ -16,13 +17,35 @@ namespace {
 
 constexpr std::string_view kProgressEvent = "export:progress";
 
-// The leads in the order of their claimed leads' ids in `claimed_lead_ids`.
+// The leads in the order of their claimed leads' ids in `claimed_lead_ids`. Each lead has
+// one claimed lead, so no two leads share a place. The leads are moved within their own
+// vector: a second vector of 100,000 leads would double the export's memory for a moment.
 void order_like_request(std::vector<models::Lead>& leads, const ClaimedIdByLead& claimed_id_by_lead,
                         const std::vector<std::string>& claimed_lead_ids) {
   std::unordered_map<std::string_view, std::size_t> position;
+  position.reserve(claimed_lead_ids.size());
   for (std::size_t i = 0; i < claimed_lead_ids.size(); ++i) position.try_emplace(claimed_lead_ids[i], i);
-  auto rank = [&](const models::Lead& lead) { return position.at(claimed_id_by_lead.at(lead.id)); };
-  std::ranges::stable_sort(leads, {}, rank);
+  std::vector<std::pair<std::size_t, std::size_t>> places;  // (place, index in leads)
+  places.reserve(leads.size());
+  for (std::size_t i = 0; i < leads.size(); ++i)
+    places.emplace_back(position.at(claimed_id_by_lead.at(leads[i].id)), i);
+  std::ranges::sort(places);
+  // Slot k takes the lead at from[k]; each cycle of that permutation is followed once.
+  std::vector<std::size_t> from(leads.size());
+  for (std::size_t k = 0; k < places.size(); ++k) from[k] = places[k].second;
+  for (std::size_t start = 0; start < from.size(); ++start) {
+    if (from[start] == start) continue;
+    models::Lead held = std::move(leads[start]);
+    std::size_t k = start;
+    while (from[k] != start) {
+      const std::size_t next = from[k];
+      leads[k] = std::move(leads[next]);
+      from[k] = k;
+      k = next;
+    }
+    leads[k] = std::move(held);
+    from[k] = k;
+  }
 }
 
 }  // namespace
@@ -63,33 +86,26 @@ std::expected<ExportData, std::string> gather_export_data(app::AppHandle* handle
   auto claimed = claims::get_claimed_leads_by_ids(*state.app_db, tenant_id, claimed_lead_ids);
   if (!claimed) return std::unexpected(claimed.error().text());
   ExportData data;
-  std::vector<std::int64_t> lead_ids;
-  lead_ids.reserve(claimed->size());
   for (const auto& claim : *claimed) {
     data.enriched_by_claimed.emplace(claim.id, claim.enriched);
     data.validated_by_claimed.emplace(claim.id, claim.validated);
     data.claimed_id_by_lead.emplace(claim.lead_id, claim.id);
-    lead_ids.push_back(claim.lead_id);
   }
   data.claimed = std::move(*claimed);
 
-  auto leads = state.leads_db->get_leads_by_ids(lead_ids);
-  if (!leads) return std::unexpected(leads.error().text());
-  if (leads->empty()) return std::unexpected(std::string("No leads found"));
-  data.leads = std::move(*leads);
+  // A lead claimed twice is read once.
+  std::vector<std::int64_t> lead_ids;
+  lead_ids.reserve(data.claimed_id_by_lead.size());
+  for (const auto& [lead_id, claimed_id] : data.claimed_id_by_lead) lead_ids.push_back(lead_id);
+  auto records = read_court_records(*state.leads_db, lead_ids, [&](std::size_t found) {
+    if (found) emit_progress(handle, {0, found, "Fetching charges and details...", "fetching"});
+  });
+  if (!records) return std::unexpected(records.error());
+  if (records->leads.empty()) return std::unexpected(std::string("No leads found"));
+  data.leads = std::move(records->leads);
   order_like_request(data.leads, data.claimed_id_by_lead, claimed_lead_ids);
-
-  const std::size_t n = data.leads.size();
-  emit_progress(handle, {0, n, "Fetching charges and details...", "fetching"});
-  std::vector<std::int64_t> ids, judge_ids;
-  ids.reserve(n);
-  for (const auto& lead : data.leads) {
-    ids.push_back(lead.id);
-    if (lead.judge_id) judge_ids.push_back(*lead.judge_id);
-  }
-  if (auto charges = state.leads_db->get_charges_by_lead(ids)) data.charges_by_lead = std::move(*charges);
-  if (auto judges = state.leads_db->get_judge_names(judge_ids))
-    data.judge_names.insert(judges->begin(), judges->end());
+  data.charges_by_lead = std::move(records->charges_by_lead);
+  data.judge_names = std::move(records->judge_names);
   return data;
 }
 

@@ -44,7 +44,8 @@ std::expected<void, std::string> WebhookDispatcher::send_webhook(const std::stri
 }
 
 void WebhookDispatcher::trigger_json(const db::AppDatabase& db, keystore::SimpleKeystore& keys,
-                                     std::string_view tenant_id, WebhookEvent event, const core::Json& data) const {
+                                     std::string_view tenant_id, WebhookEvent event,
+                                     const std::function<core::Json()>& make_data) const {
   auto all = get_webhooks(db, tenant_id);
   if (!all) {
     core::print_error_line(fmt::format("Failed to get webhooks: {}", all.error().text()));
@@ -64,6 +65,7 @@ void WebhookDispatcher::trigger_json(const db::AppDatabase& db, keystore::Simple
     return;
   }
   core::print_line(fmt::format("Triggering {} webhook(s) for event: {}", selected.size(), event_name));
+  const core::Json data = make_data();
 
   for (const auto& webhook : selected) {
     const core::Json payload = webhook_payload(event, timestamp, tenant_id, data);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,11 @@ class WebhookDispatcher {
 
   // Delivers `event` with `data` to the tenant's selected webhooks one after another,
   // all with one timestamp, recording each outcome. Never fails: problems are printed.
+  // The body is built only when some webhook is selected (an export's can be large).
   template <class Data>
   void trigger(const db::AppDatabase& db, keystore::SimpleKeystore& keys, std::string_view tenant_id,
                WebhookEvent event, const Data& data) const {
-    trigger_json(db, keys, tenant_id, event, data.to_json());
+    trigger_json(db, keys, tenant_id, event, [&data] { return data.to_json(); });
   }
 
   // One delivery of `payload`, signed under `secret` when present and not empty.
@@ -40,7 +42,7 @@ class WebhookDispatcher {
 
  private:
   void trigger_json(const db::AppDatabase& db, keystore::SimpleKeystore& keys, std::string_view tenant_id,
-                    WebhookEvent event, const core::Json& data) const;
+                    WebhookEvent event, const std::function<core::Json()>& make_data) const;
 
   core::HttpClient client_;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "export/csv_rows.hpp"
 #include "export/export_commands.hpp"
@@ -222,6 +223,24 @@ TEST_F(ClaimedExport, ASignOutDuringTheExportEndsItWithNothingKept) {
   s.sign_in("sub-admin");
   EXPECT_EQ(run({"c201"}, file).error(), "Not authenticated");
   expect_nothing_kept();
+}
+
+TEST_F(ClaimedExport, TheClaimsReadAsNotExportedUntilTheExportIsDone) {
+  const std::string file = path("out.csv").string();
+  std::string meanwhile;
+  s.handle.on_event = [&](const Json& payload) {
+    if (payload.at("message") != "Predicting gender: Jane") return;
+    // The claims are marked beside the gathering; that connection then waits in its transaction.
+    const std::string waiting =
+        "SELECT count(*)::text FROM pg_stat_activity WHERE datname = current_database()"
+        " AND state = 'idle in transaction'";
+    for (int i = 0; i < 1000 && s.fresh.database.scalar(waiting) == "0"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    meanwhile = s.exported_flags();
+  };
+  ASSERT_TRUE(run({"c201", "c202"}, file));
+  EXPECT_EQ(meanwhile, "c-other=false,c201=false,c202=false,c203=false,c204=false");
+  EXPECT_EQ(s.exported_flags(), "c-other=false,c201=true,c202=true,c203=false,c204=false");
 }
 
 TEST_F(ClaimedExport, IdListsBeyondAStatementsParameterLimitExport) {
