@@ -43,3 +43,14 @@ CREATE INDEX IF NOT EXISTS idx_leads_complete_defendant
     ON leads (defendant_id) WHERE phase1_status = 'complete';
 CREATE INDEX IF NOT EXISTS idx_leads_complete_plaintiff
     ON leads (plaintiff_id) WHERE phase1_status = 'complete';
+
+-- Analytics charts count the complete leads of a range of filing dates by type, county,
+-- court and status, and by week and type: one index holds all of them, so the counts read
+-- it alone instead of the table, whose every page holds filings of any date.
+CREATE INDEX IF NOT EXISTS idx_leads_complete_filing_charts
+    ON leads (filing_date, case_type) INCLUDE (county, court_office, case_status)
+    WHERE phase1_status = 'complete';
+-- The plaintiffs of civil and landlord/tenant cases, by type and filing date.
+CREATE INDEX IF NOT EXISTS idx_leads_complete_plaintiff_type
+    ON leads (case_type, filing_date) INCLUDE (plaintiff_id)
+    WHERE phase1_status = 'complete' AND plaintiff_id IS NOT NULL;

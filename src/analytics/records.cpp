@@ -28,7 +28,23 @@ reader::Result<T> nested(const core::Json& value) {
 
 }  // namespace
 
-core::Json ChartDataPoint::to_json() const { return {{"label", label}, {"value", value}}; }
+// Records are built member by member into an object of their size: the brace form and a
+// growing object copy every member again, which shows on the thousand points of a bundle
+// read from the cache.
+namespace {
+core::Json object_of_size(std::size_t members) {
+  core::Json j(core::Json::value_t::object);
+  j.get_ref<core::Json::object_t&>().reserve(members);
+  return j;
+}
+}  // namespace
+
+core::Json ChartDataPoint::to_json() const {
+  core::Json j = object_of_size(2);
+  j.emplace("label", label);
+  j.emplace("value", value);
+  return j;
+}
 
 std::optional<ChartDataPoint> ChartDataPoint::from_json(const core::Json& value) {
   return read_record<ChartDataPoint>(value, "ChartDataPoint", 2, [](auto& r, ChartDataPoint& p) {
@@ -37,7 +53,12 @@ std::optional<ChartDataPoint> ChartDataPoint::from_json(const core::Json& value)
   });
 }
 
-core::Json TimeSeriesPoint::to_json() const { return {{"date", date}, {"value", value}}; }
+core::Json TimeSeriesPoint::to_json() const {
+  core::Json j = object_of_size(2);
+  j.emplace("date", date);
+  j.emplace("value", value);
+  return j;
+}
 
 std::optional<TimeSeriesPoint> TimeSeriesPoint::from_json(const core::Json& value) {
   return read_record<TimeSeriesPoint>(value, "TimeSeriesPoint", 2, [](auto& r, TimeSeriesPoint& p) {
@@ -47,7 +68,11 @@ std::optional<TimeSeriesPoint> TimeSeriesPoint::from_json(const core::Json& valu
 }
 
 core::Json TimeSeriesPointV2::to_json() const {
-  return {{"date", date}, {"value", value}, {"case_type", core::nullable(case_type)}};
+  core::Json j = object_of_size(3);
+  j.emplace("date", date);
+  j.emplace("value", value);
+  j.emplace("case_type", core::nullable(case_type));
+  return j;
 }
 
 std::optional<TimeSeriesPointV2> TimeSeriesPointV2::from_json(const core::Json& value) {
@@ -77,16 +102,19 @@ std::optional<SummaryStats> SummaryStats::from_json(const core::Json& value) {
 }
 
 core::Json AnalyticsBundle::to_json() const {
+  // Member by member: the brace form would copy every list once more.
   using Points = JsonForm<std::vector<ChartDataPoint>>;
-  return {{"summary", summary.to_json()},
-          {"by_type", Points::write(by_type)},
-          {"by_county", Points::write(by_county)},
-          {"by_court", Points::write(by_court)},
-          {"over_time", JsonForm<std::vector<TimeSeriesPointV2>>::write(over_time)},
-          {"top_charges", Points::write(top_charges)},
-          {"top_plaintiffs", Points::write(top_plaintiffs)},
-          {"case_status", Points::write(case_status)},
-          {"generated_at", generated_at}};
+  core::Json j = object_of_size(9);
+  j.emplace("summary", summary.to_json());
+  j.emplace("by_type", Points::write(by_type));
+  j.emplace("by_county", Points::write(by_county));
+  j.emplace("by_court", Points::write(by_court));
+  j.emplace("over_time", JsonForm<std::vector<TimeSeriesPointV2>>::write(over_time));
+  j.emplace("top_charges", Points::write(top_charges));
+  j.emplace("top_plaintiffs", Points::write(top_plaintiffs));
+  j.emplace("case_status", Points::write(case_status));
+  j.emplace("generated_at", generated_at);
+  return j;
 }
 
 std::optional<AnalyticsBundle> AnalyticsBundle::from_json(const core::Json& value) {

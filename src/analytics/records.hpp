@@ -83,6 +83,7 @@ template <class T>
 struct JsonForm<std::vector<T>> {
   static core::Json write(const std::vector<T>& values) {
     core::Json out = core::Json::array();
+    out.get_ref<core::Json::array_t&>().reserve(values.size());
     for (const auto& value : values) out.push_back(JsonForm<T>::write(value));
     return out;
   }

@@ -21,11 +21,42 @@ bool DepthGuard::operator()(int depth, Json::parse_event_t event) {
 
 std::string too_deep_message() { return fmt::format("JSON nested deeper than {} levels", kMaxJsonDepth); }
 
+namespace {
+
+// The plain tree builder with the depth bound of DepthGuard: parsing through a callback
+// costs a third more on large texts (cached analytics results), so the bound is kept here.
+class BoundedTreeBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+  explicit BoundedTreeBuilder(Json& root) : Base(root, false) {}
+
+  bool start_object(std::size_t size) { return enter() && Base::start_object(size); }
+  bool start_array(std::size_t size) { return enter() && Base::start_array(size); }
+  bool end_object() { return --open_, Base::end_object(); }
+  bool end_array() { return --open_, Base::end_array(); }
+
+  bool too_deep = false;
+
+ private:
+  bool enter() {
+    if (open_ >= kMaxJsonDepth) {
+      too_deep = true;
+      return false;
+    }
+    ++open_;
+    return true;
+  }
+  std::size_t open_ = 0;
+};
+
+}  // namespace
+
 std::expected<Json, std::string> parse_checked(std::string_view text) {
-  DepthGuard guard;
-  Json value = Json::parse(text, [&](int depth, Json::parse_event_t event, Json&) { return guard(depth, event); }, false);
-  if (guard.too_deep) return std::unexpected(too_deep_message());
-  if (value.is_discarded()) return std::unexpected(std::string("invalid JSON"));
+  Json value;
+  BoundedTreeBuilder builder(value);
+  const bool parsed = Json::sax_parse(text, &builder);
+  if (builder.too_deep) return std::unexpected(too_deep_message());
+  if (!parsed || builder.is_errored()) return std::unexpected(std::string("invalid JSON"));
   return value;
 }
 
