@@ -6,6 +6,7 @@ import { Construction } from "lucide-react";
 import { useEffect, useRef, useState, type ComponentType } from "react";
 import { cn } from "../../lib/cn";
 import { useAppStore, type SettingsTab } from "../../store/appStore";
+import { AboutTab } from "./about/AboutTab";
 import { TenantAccountTab } from "./account/TenantAccountTab";
 import { UserAccountTab } from "./account/UserAccountTab";
 import { GeneralTab } from "./general/GeneralTab";
@@ -33,7 +34,7 @@ const TAB_CONTENT: Record<SettingsTab, ComponentType<TabProps>> = {
   team: TeamTab,
   tenant: TenantAccountTab,
   user: UserAccountTab,
-  about: TabNotBuilt,
+  about: AboutTab,
 };
 
 function RailBadge({ tab }: { tab: SettingsTabInfo }) {
