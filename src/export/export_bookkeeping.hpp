@@ -18,8 +18,14 @@ namespace exports {
 // "Not authenticated" after a sign-out, a change of user or a failed lookup.
 std::expected<models::User, std::string> still_signed_in(const db::AppDatabase& db, std::string_view user_id);
 
-// Delivers "lead_exported" with the items, then records one `usage_event` of quantity 1;
-// neither can fail the export.
+// The name of a cloud export file: `prefix`, the UTC time now as "%Y-%m-%dT%H-%M-%S", ".csv".
+std::string cloud_file_name(std::string_view prefix);
+
+// Delivers "lead_exported" with the items (count: their number); it cannot fail the export.
+void send_lead_exported(const app::AppState& state, std::string_view tenant_id, const std::string& user_id,
+                        std::vector<webhooks::ExportedLead> items, std::string file_path);
+
+// send_lead_exported, then records one `usage_event` of quantity 1; neither can fail the export.
 void report_export(const app::AppState& state, std::string_view tenant_id, const std::string& user_id,
                    std::vector<webhooks::ExportedLead> items, std::string file_path, std::string_view usage_event);
 

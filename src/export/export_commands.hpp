@@ -19,6 +19,11 @@ app::CommandResult export_claimed_leads_csv_command(const app::Args& args, app::
 app::CommandResult export_claimed_leads_cloud_command(const app::Args& args, app::CommandContext& context);
 // `leadIds`, `filePath`, `ruleIds`. Answers ExportResult.
 app::CommandResult export_leads_csv_command(const app::Args& args, app::CommandContext& context);
+// `claimedLeadIds`, `filePath`, `mailClass`, `excludeNonDeliverable`, `ruleIds`. Answers PresortExportResult.
+app::CommandResult export_claimed_leads_with_presort_command(const app::Args& args, app::CommandContext& context);
+// `claimedLeadIds`, `mailClass`, `excludeNonDeliverable`, `ruleIds`. Answers CloudPresortExportResult.
+app::CommandResult export_claimed_leads_cloud_with_presort_command(const app::Args& args,
+                                                                   app::CommandContext& context);
 
 // The export bodies for a signed-in user who is no viewer. Only the claimed leads that became
 // lines are marked exported; the error is the text to answer.

@@ -54,9 +54,9 @@ std::unordered_map<std::int64_t, std::string> predict_genders(app::AppHandle* ha
   return gender_by_lead;
 }
 
-std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle, const app::AppState& state,
-                                                         std::string_view tenant_id,
-                                                         const std::vector<std::string>& claimed_lead_ids) {
+std::expected<ExportData, std::string> gather_export_data(app::AppHandle* handle, const app::AppState& state,
+                                                          std::string_view tenant_id,
+                                                          const std::vector<std::string>& claimed_lead_ids) {
   if (claimed_lead_ids.empty()) return std::unexpected(std::string("No leads to export"));
   emit_progress(handle, {0, claimed_lead_ids.size(), "Fetching lead records...", "fetching"});
 
@@ -71,6 +71,7 @@ std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle,
     data.claimed_id_by_lead.emplace(claim.lead_id, claim.id);
     lead_ids.push_back(claim.lead_id);
   }
+  data.claimed = std::move(*claimed);
 
   auto leads = state.leads_db->get_leads_by_ids(lead_ids);
   if (!leads) return std::unexpected(leads.error().text());
@@ -89,9 +90,16 @@ std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle,
   if (auto charges = state.leads_db->get_charges_by_lead(ids)) data.charges_by_lead = std::move(*charges);
   if (auto judges = state.leads_db->get_judge_names(judge_ids))
     data.judge_names.insert(judges->begin(), judges->end());
+  return data;
+}
 
-  emit_progress(handle, {0, n, "Predicting genders...", "gender"});
-  data.gender_by_lead = predict_genders(handle, state, data.leads, false);
+std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle, const app::AppState& state,
+                                                         std::string_view tenant_id,
+                                                         const std::vector<std::string>& claimed_lead_ids) {
+  auto data = gather_export_data(handle, state, tenant_id, claimed_lead_ids);
+  if (!data) return data;
+  emit_progress(handle, {0, data->leads.size(), "Predicting genders...", "gender"});
+  data->gender_by_lead = predict_genders(handle, state, data->leads, false);
   return data;
 }
 

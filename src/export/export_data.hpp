@@ -1,6 +1,7 @@
 // What a claimed-lead export gathers before it writes a line: the claimed leads among the
-// given ids, their court-record leads, charges, judges' names and predicted genders, with
-// "export:progress" events on the way. Safe from any thread; each call is independent.
+// given ids, their court-record leads, charges, judges' names and (but for the presorted
+// exports) predicted genders, with "export:progress" events on the way. Safe from any
+// thread; each call is independent.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "export/export_records.hpp"
 #include "export/lead_status.hpp"
+#include "models/claimed_lead.hpp"
 #include "models/lead.hpp"
 #include "models/lead_details.hpp"
 
@@ -23,7 +25,8 @@ class AppHandle;
 namespace exports {
 
 struct ExportData {
-  std::vector<models::Lead> leads;  // in the order of the given claimed-lead ids
+  std::vector<models::ClaimedLead> claimed;  // the tenant's among the given ids, newest claim first
+  std::vector<models::Lead> leads;           // in the order of the given claimed-lead ids
   ClaimedIdByLead claimed_id_by_lead;
   FlagByClaimedId enriched_by_claimed;
   FlagByClaimedId validated_by_claimed;
@@ -43,10 +46,16 @@ std::unordered_map<std::int64_t, std::string> predict_genders(app::AppHandle* ha
                                                               const std::vector<models::Lead>& leads,
                                                               bool noting_first_name);
 
-// Everything the lines of the tenant's claimed leads of `claimed_lead_ids` need. Errors (the
-// text to answer): "No leads to export" for an empty list, the claimed-lead read's database
-// text, the court-record read's text, "No leads found" when no lead remains. Charge and
-// judge-name reads that fail leave their maps empty.
+// Everything the lines of the tenant's claimed leads of `claimed_lead_ids` need but the
+// genders. Errors (the text to answer): "No leads to export" for an empty list, the
+// claimed-lead read's database text, the court-record read's text, "No leads found" when no
+// lead remains. Charge and judge-name reads that fail leave their maps empty. A null
+// handle sends no events.
+std::expected<ExportData, std::string> gather_export_data(app::AppHandle* handle, const app::AppState& state,
+                                                          std::string_view tenant_id,
+                                                          const std::vector<std::string>& claimed_lead_ids);
+
+// gather_export_data, then the predicted genders.
 std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle, const app::AppState& state,
                                                          std::string_view tenant_id,
                                                          const std::vector<std::string>& claimed_lead_ids);

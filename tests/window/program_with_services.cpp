@@ -147,6 +147,14 @@ void ProgramWithServices::screenshot(const std::string& name) {
   EXPECT_GT(std::stoi(run("identify -format %k " + file.string())), 8) << file;
 }
 
+void ProgramWithServices::snapshot(const std::string& name) {
+  screenshot_folder();
+  host->eval("await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))); return true;");
+  const fs::path file = shots_ / name;
+  run("import -window " + main_ + " " + file.string());
+  std::cout << "[screenshot] " << file.string() << std::endl;
+}
+
 bool ProgramWithServices::shows_held_page() {
   return wait_until([&] {
     Json title = host->eval_answer("return document.title;", "auth-login");

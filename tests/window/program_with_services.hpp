@@ -66,6 +66,8 @@ class ProgramWithServices : public ::testing::Test {
   // Writes the main window's picture to `name` in the screenshot folder once the picture
   // shows what the page holds.
   void screenshot(const std::string& name);
+  // The picture as it is now, without waiting for it to settle: for moving progress.
+  void snapshot(const std::string& name);
   // The folder the screenshots go to, made at the first call.
   const std::filesystem::path& screenshot_folder();
 

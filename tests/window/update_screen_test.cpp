@@ -98,9 +98,8 @@ TEST_F(UpdateScreen, AnAppImageFindsDownloadsAndRestartsIntoTheNewVersion) {
   double filled = host->eval("return parseFloat(document.querySelector('[role=progressbar] > div').style.width);").get<double>();
   EXPECT_GT(filled, 30.0);
   EXPECT_LE(filled, 50.0);
-  // The spinner turns for as long as the download lasts: held still, the picture can settle.
-  host->eval("document.getAnimations().forEach((a) => a.pause()); return true;");
-  screenshot("update-3-downloading.png");
+  // The spinner turns for as long as the download lasts: the picture never settles.
+  snapshot("update-3-downloading.png");
 
   std::ofstream(feed.bundle_path().string() + ".resume") << "go";
   ASSERT_TRUE(about_shows("Update ready to install")) << about_text();

@@ -138,7 +138,7 @@ class Recorder : public app::Responder {
   int count = 0;
 };
 
-TEST(Dispatcher, SyncAnswersBeforeReturningAndUnbuiltCommandsSayWhy) {
+TEST(Dispatcher, SyncAnswersBeforeReturningAndBadArgumentsNeverReachTheBody) {
   core::TaskPool pool(2);
   app::Dispatcher dispatcher(pool, {});
   auto sync = std::make_shared<Recorder>();
@@ -146,12 +146,7 @@ TEST(Dispatcher, SyncAnswersBeforeReturningAndUnbuiltCommandsSayWhy) {
   EXPECT_EQ(sync->count, 1);
   EXPECT_TRUE(sync->wait()["ok"].is_string());
 
-  auto unbuilt = std::make_shared<Recorder>();
-  ASSERT_TRUE(dispatcher.dispatch(
-      {"export_claimed_leads_with_presort",
-       j(R"({"claimedLeadIds":[],"filePath":"/tmp/x.csv","mailClass":"x","excludeNonDeliverable":false})"), unbuilt}));
-  EXPECT_EQ(unbuilt->wait(), j(R"({"err":"export_claimed_leads_with_presort is not available in this build"})"));
-
+  // The context has no state: a body that ran would crash.
   auto bad = std::make_shared<Recorder>();
   ASSERT_TRUE(dispatcher.dispatch({"export_claimed_leads_with_presort", j("{}"), bad}));
   EXPECT_EQ(bad->wait()["err"],

@@ -418,13 +418,11 @@ export interface PresortQuotaCheck {
 }
 
 export interface PresortStatistics {
+  total_pieces?: number;
   five_digit_bundles: number;
   three_digit_bundles: number;
   aadc_bundles: number;
   mixed_bundles: number;
-  quota_used: number;
-  quota_remaining_daily: number | null;
-  quota_remaining_monthly: number | null;
 }
 
 export interface PresortExportResult {
@@ -435,6 +433,10 @@ export interface PresortExportResult {
   bundle_count: number;
   bundles: unknown[];
   statistics: PresortStatistics;
+  quota_used: number;
+  /** Null when the plan sets no limit. */
+  quota_remaining_daily: number | null;
+  quota_remaining_monthly: number | null;
 }
 
 export interface CloudPresortExportResult extends Omit<PresortExportResult, "file_path"> {
@@ -460,11 +462,12 @@ export type RuleAction =
       source_field: string;
       operation: "multiply" | "percentage" | "divide" | "add" | "subtract";
       operand: number;
-      min_clamp: number | null;
-      max_clamp: number | null;
-      round_to_nearest: number | null;
-      round_decimals: number | null;
-      round_direction: "nearest" | "up" | "down" | null;
+      // Stored rules carry every key (null when unset); a rule sent may leave these out.
+      min_clamp?: number | null;
+      max_clamp?: number | null;
+      round_to_nearest?: number | null;
+      round_decimals?: number | null;
+      round_direction?: "nearest" | "up" | "down" | null;
       output_format: "currency" | "decimal" | "integer" | "pennies" | "raw";
       input_is_cents: boolean;
     }

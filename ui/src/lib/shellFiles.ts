@@ -9,9 +9,9 @@ export interface FileFilter {
   extensions: string[];
 }
 
-/** The path chosen in the save dialog, or null when the user cancelled. */
-export async function saveFileDialog(defaultPath: string, filters: FileFilter[]): Promise<string | null> {
-  const path = await invoke<string | null>("plugin:dialog|save", { options: { defaultPath, filters } });
+/** The path chosen in the save dialog, or null when the user cancelled; without a title the shell's own. */
+export async function saveFileDialog(defaultPath: string, filters: FileFilter[], title?: string): Promise<string | null> {
+  const path = await invoke<string | null>("plugin:dialog|save", { options: { defaultPath, filters, title } });
   return path || null;
 }
 

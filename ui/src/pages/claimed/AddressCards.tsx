@@ -1,6 +1,7 @@
 // The three addresses of a claimed lead's defendant: from the docket, from enrichment (with the
 // contact details found) and as CASS validation left it.
 
+import type { ReactNode } from "react";
 import type { Lead } from "../../api/types";
 import { Tooltip } from "../../components/Tooltip";
 import { ContactLinks } from "../explorer/LeadDetailPanel";
@@ -45,7 +46,8 @@ export function DocketAddressCard({ lead }: { lead: Lead | null | undefined }) {
   );
 }
 
-export function EnrichedAddressCard({ state }: { state: LeadState }) {
+/** `action` follows the text while the lead is not enriched. */
+export function EnrichedAddressCard({ state, action }: { state: LeadState; action?: ReactNode }) {
   const { lead, enriched, hasContactData } = state;
   const border = hasContactData
     ? "border-green-400 dark:border-green-700"
@@ -76,7 +78,10 @@ export function EnrichedAddressCard({ state }: { state: LeadState }) {
       ) : enriched ? (
         <p className="text-sm text-muted-foreground">No address data found for this defendant.</p>
       ) : (
-        <p className="text-sm text-muted-foreground">Full address and contact info not yet available.</p>
+        <div className="space-y-2">
+          <p className="text-sm text-muted-foreground">Full address and contact info not yet available.</p>
+          {action}
+        </div>
       )}
     </PanelCard>
   );
@@ -86,7 +91,8 @@ const CASS_TIP = "USPS CASS-Certified™ validation ensures addresses meet posta
 const SUSPECT_TIP =
   "This address may have delivery issues. Common reasons include mismatched street suffix, ambiguous unit info, or inconsistent city/state data.";
 
-export function ValidatedAddressCard({ state }: { state: LeadState }) {
+/** `action` follows the text while the lead is not validated. */
+export function ValidatedAddressCard({ state, action }: { state: LeadState; action?: ReactNode }) {
   const { lead, validated, hasValidatedAddress } = state;
   const status = lead?.defendant_address_deliverability_status;
   let border = "";
@@ -154,7 +160,10 @@ export function ValidatedAddressCard({ state }: { state: LeadState }) {
       ) : validated ? (
         <p className="text-sm text-muted-foreground">Address validation could not be completed.</p>
       ) : (
-        <p className="text-sm text-muted-foreground">Verify this address is deliverable before mailing.</p>
+        <div className="space-y-2">
+          <p className="text-sm text-muted-foreground">Verify this address is deliverable before mailing.</p>
+          {action}
+        </div>
       )}
     </PanelCard>
   );

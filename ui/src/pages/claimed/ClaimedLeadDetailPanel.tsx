@@ -6,7 +6,7 @@
 
 import type { ReactNode } from "react";
 import { useQuery } from "@tanstack/react-query";
-import { ExternalLink, X } from "lucide-react";
+import { ExternalLink, ShieldCheck, Sparkles, X } from "lucide-react";
 import { getClaimedLeadDetails } from "../../api/commands";
 import type { ClaimedLeadDetails, ClaimedLeadWithLead } from "../../api/types";
 import { Button } from "../../components/Button";
@@ -18,6 +18,8 @@ import { DocketAddressCard, EnrichedAddressCard, leadState, ValidatedAddressCard
 import { NotesCard } from "./NotesCard";
 import { OutreachCard } from "./OutreachCard";
 import { PanelCard, StateBadge } from "./PanelCard";
+import { PlanLimitDialog } from "./PlanLimitDialog";
+import { useSingleActions } from "./singleActions";
 
 const SHOWN_ENTRIES = 3;
 
@@ -65,6 +67,33 @@ function CaseCards({ state }: { state: LeadState }) {
         {lead.dob && <DetailRow label="DOB" value={lead.dob} />}
         {state.enriched && <ContactLinks phone={lead.defendant_phone} email={lead.defendant_email} />}
       </PanelCard>
+    </>
+  );
+}
+
+/** A card's message above its action button. */
+function CardAction({
+  message,
+  busy,
+  busyLabel,
+  label,
+  icon,
+  onClick,
+}: {
+  message: string | null;
+  busy: boolean;
+  busyLabel: string;
+  label: string;
+  icon: ReactNode;
+  onClick: () => void;
+}) {
+  return (
+    <>
+      {message && <p className="text-sm text-orange-700 dark:text-orange-400">{message}</p>}
+      <Button variant="outline" className="w-full px-3 py-1.5" disabled={busy} onClick={onClick}>
+        {icon}
+        {busy ? busyLabel : label}
+      </Button>
     </>
   );
 }
@@ -131,6 +160,7 @@ export function ClaimedLeadDetailPanel({ row, onClose }: { row: ClaimedLeadWithL
     queryFn: () => getClaimedLeadDetails(row.id),
   });
   const data = details.data;
+  const actions = useSingleActions(row.id, details.refetch);
   const state = leadState(data?.lead ?? row.lead, data?.enriched ?? row.enriched === true, data?.validated ?? row.validated === true);
 
   return (
@@ -162,12 +192,39 @@ export function ClaimedLeadDetailPanel({ row, onClose }: { row: ClaimedLeadWithL
             <OutreachCard key={`flags-${row.id}`} row={row} />
             <CaseCards state={state} />
             <DocketAddressCard lead={state.lead} />
-            <EnrichedAddressCard state={state} />
-            {state.hasContactData && <ValidatedAddressCard state={state} />}
+            <EnrichedAddressCard
+              state={state}
+              action={
+                <CardAction
+                  message={actions.enrichMessage}
+                  busy={actions.enriching}
+                  busyLabel="Enriching..."
+                  label="Enrich Lead"
+                  icon={<Sparkles className="h-4 w-4" aria-hidden />}
+                  onClick={actions.enrich}
+                />
+              }
+            />
+            {state.hasContactData && (
+              <ValidatedAddressCard
+                state={state}
+                action={
+                  <CardAction
+                    message={actions.validateMessage}
+                    busy={actions.validating}
+                    busyLabel="Validating..."
+                    label="Validate Address"
+                    icon={<ShieldCheck className="h-4 w-4" aria-hidden />}
+                    onClick={actions.validate}
+                  />
+                }
+              />
+            )}
             {data && <ChargesAndEvents details={data} />}
           </>
         )}
       </div>
+      <PlanLimitDialog limit={actions.limit} onClose={actions.closeLimit} />
     </aside>
   );
 }

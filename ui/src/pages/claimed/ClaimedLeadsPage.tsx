@@ -1,14 +1,21 @@
 // The Claimed Leads page: the tenant's claimed leads a page at a time, newest claim first, with
 // filters, a sort of the loaded page by filing date, a selection that spans pages (or every
 // matching claimed lead), the processing marks of each row and the detail panel of the row
-// clicked. Its state lives only while it is shown. A change of a filter or of the page size
-// starts again at the first page with nothing selected.
+// clicked, and the enrichment, validation and export dialogs for the selection. Its state lives
+// only while it is shown. A change of a filter or of the page size starts again at the first
+// page with nothing selected.
 
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { useQuery } from "@tanstack/react-query";
 import { Download, Search, ShieldCheck, Sparkles } from "lucide-react";
-import { getClaimedLeadIdsFiltered, getClaimedLeads, getClaimedLeadsCount } from "../../api/commands";
-import type { ClaimedLeadWithLead } from "../../api/types";
+import {
+  getClaimedLeadIdsFiltered,
+  getClaimedLeads,
+  getClaimedLeadsCount,
+  getExportRules,
+  storageGetStatus,
+} from "../../api/commands";
+import type { ClaimedLeadWithLead, ExportRule } from "../../api/types";
 import { Button } from "../../components/Button";
 import { ChoiceSelect } from "../../components/ChoiceSelect";
 import { PageButtons } from "../../components/PageButtons";
@@ -17,6 +24,9 @@ import { DebouncedSearchInput } from "../../components/filters/DebouncedSearchIn
 import { nextSort } from "../../components/SortableColumnHeader";
 import { Tooltip } from "../../components/Tooltip";
 import { formatCount } from "../../lib/format";
+import { useBatchEventListener } from "./batchEvents";
+import { EnrichDialog, ValidateDialog } from "./BatchDialogs";
+import { useEnrichmentRun, useValidationRun } from "./batchRuns";
 import { ClaimedLeadDetailPanel } from "./ClaimedLeadDetailPanel";
 import { ClaimedLeadsTable } from "./ClaimedLeadsTable";
 import {
@@ -30,10 +40,15 @@ import {
   type EnrichmentChoice,
   type ExportedChoice,
 } from "./claimedFilters";
+import { ExportClaimedLeadsDialog } from "./ExportClaimedLeadsDialog";
+import { leadsToValidateFirst } from "./exportPlan";
+import { useExportRun } from "./exportRun";
 
 export const CLAIMED_PAGE_SIZES = [10, 25, 50, 100] as const;
 
 type SelectionMode = "none" | "page" | "all";
+
+const NO_RULES: ExportRule[] = [];
 
 function Choice<T extends string>(props: { label: string; value: T; options: [T, string][]; onChange: (value: T) => void }) {
   return <ChoiceSelect {...props} className="h-9 pl-3" />;
@@ -55,6 +70,8 @@ export function ClaimedLeadsPage() {
     queryFn: () => getClaimedLeads({ limit: request.limit, offset: request.offset }, filter),
   });
   const count = useQuery({ queryKey: ["claimed-leads-count", filter], queryFn: () => getClaimedLeadsCount(filter) });
+
+  const rules = useQuery({ queryKey: ["export-rules"], queryFn: getExportRules });
 
   const rows = sortRows(list.data ?? [], sort);
   const total = count.data;
@@ -101,6 +118,21 @@ export function ClaimedLeadsPage() {
     setSelection(new Set());
     setMode("none");
   };
+
+  // The runs read the selection as it is when they start.
+  const selectionNow = useRef(selection);
+  selectionNow.current = selection;
+  const runDeps = { selection: () => [...selectionNow.current], clearSelection };
+  const enrichmentEvents = useBatchEventListener("enrichment");
+  const validationEvents = useBatchEventListener("validation");
+  const enrichment = useEnrichmentRun(enrichmentEvents, validationEvents, runDeps);
+  const validation = useValidationRun(validationEvents, runDeps);
+  const exportRules = rules.data ?? NO_RULES;
+  const exporting = useExportRun({ selection, pageRows: rows, rules: exportRules, clearSelection });
+  const exportOpen = exporting.state.status !== "idle" && exporting.state.shown;
+  const storage = useQuery({ queryKey: ["storage-status"], queryFn: storageGetStatus, staleTime: 60_000, enabled: exportOpen });
+  const enrichBusy = enrichment.state.status === "enriching" || enrichment.state.status === "validating";
+  const validateBusy = validation.state.status === "validating";
 
   const selected = selection.size;
   const pageChecked = selected > 0 && selected >= rows.length;
@@ -176,23 +208,26 @@ export function ClaimedLeadsPage() {
             </div>
           )}
           <span className="text-muted-foreground">{formatCount(shownCount)} claimed leads</span>
-          {/* The enrichment, validation and export dialogs come with their own pages' work. */}
           <Tooltip label="Enrich selected leads with contact info" side="bottom">
-            <Button variant="outline" className="px-3 py-1.5" disabled>
+            <Button variant="outline" className="px-3 py-1.5" disabled={selected === 0 || enrichBusy} onClick={enrichment.open}>
               <Sparkles className="h-4 w-4" aria-hidden />
-              Enrich Selected
+              {enrichment.state.status === "enriching"
+                ? "Enriching..."
+                : enrichment.state.status === "validating"
+                  ? "Validating..."
+                  : "Enrich Selected"}
             </Button>
           </Tooltip>
           <Tooltip label="CASS-Certified™ address validation for enriched leads" side="bottom">
-            <Button variant="outline" className="px-3 py-1.5" disabled>
+            <Button variant="outline" className="px-3 py-1.5" disabled={selected === 0 || validateBusy} onClick={validation.open}>
               <ShieldCheck className="h-4 w-4" aria-hidden />
-              Validate Addresses
+              {validateBusy ? "Validating..." : "Validate Addresses"}
             </Button>
           </Tooltip>
           <Tooltip label="Export selected leads to CSV" side="bottom">
-            <Button className="px-3 py-1.5" disabled>
+            <Button className="px-3 py-1.5" disabled={selected === 0 || exporting.plainLocalRunning} onClick={exporting.open}>
               <Download className="h-4 w-4" aria-hidden />
-              Export CSV
+              {exporting.plainLocalRunning ? "Exporting..." : "Export CSV"}
             </Button>
           </Tooltip>
         </div>
@@ -234,7 +269,16 @@ export function ClaimedLeadsPage() {
         </div>
       </section>
 
-      {detail && <ClaimedLeadDetailPanel row={detail} onClose={() => setDetail(null)} />}
+      {detail && <ClaimedLeadDetailPanel key={detail.id} row={detail} onClose={() => setDetail(null)} />}
+
+      <EnrichDialog run={enrichment} selectedCount={selected} enrichment={enrichmentEvents} validation={validationEvents} />
+      <ValidateDialog run={validation} selectedCount={selected} validation={validationEvents} />
+      <ExportClaimedLeadsDialog
+        run={exporting}
+        rules={exportRules}
+        toValidate={leadsToValidateFirst([...selection], rows).length}
+        storageEnabled={storage.data?.enabled === true}
+      />
     </div>
   );
 }
