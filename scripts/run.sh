@@ -9,8 +9,8 @@ bash "$root/scripts/setup.sh"
 
 demo="$(mktemp -d -t zz-demo.XXXXXX)"
 chmod 755 "$demo"
-trap 'bash "$root/scripts/enrichment.sh" stop "$demo/enrichment"; bash "$root/scripts/smtp.sh" stop "$demo/smtp"; bash "$root/scripts/chat.sh" stop "$demo/chat"; bash "$root/scripts/s3.sh" stop "$demo/s3"; bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
-echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log, s3/s3.log, chat/chat.log, smtp/smtp.log, enrichment/enrichment.log; removed at the end)"
+trap 'bash "$root/scripts/update-feed.sh" stop "$demo/feed"; bash "$root/scripts/enrichment.sh" stop "$demo/enrichment"; bash "$root/scripts/smtp.sh" stop "$demo/smtp"; bash "$root/scripts/chat.sh" stop "$demo/chat"; bash "$root/scripts/s3.sh" stop "$demo/s3"; bash "$root/scripts/idp.sh" stop "$demo/idp"; bash "$root/scripts/pg-cluster.sh" stop "$demo/pg"; rm -rf "$demo"' EXIT
+echo "[run] demo services in $demo (logs: pg/server.log, idp/idp.log, s3/s3.log, chat/chat.log, smtp/smtp.log, enrichment/enrichment.log, feed/update-feed.log; removed at the end)"
 bash "$root/scripts/pg-cluster.sh" start "$demo/pg"
 # shellcheck disable=SC1091
 . "$demo/pg/env.sh"
@@ -36,6 +36,18 @@ bash "$root/scripts/enrichment.sh" start "$demo/enrichment"
 export ENRICHMENT_API_URL="${ENRICHMENT_API_URL:-$ZZ_ENRICHMENT_URL/demo/enrichment/whitepages-lookup-v2}" \
   VALIDATION_API_URL="${VALIDATION_API_URL:-$ZZ_ENRICHMENT_URL/demo/address/validate-v2}" \
   ENRICHMENT_API_KEY="${ENRICHMENT_API_KEY:-local-demo-key}"
+# The local update feed announces a made-up next version, so the update banner and the About
+# tab's check have something to find; a program run from the build folder cannot install it.
+bash "$root/scripts/update-feed.sh" start "$demo/feed" "$demo/idp"
+# shellcheck disable=SC1091
+. "$demo/feed/env.sh"
+mkdir -p "$ZZ_UPDATE_FEED_ROOT/demo/updates"
+cat >"$ZZ_UPDATE_FEED_ROOT/demo/updates/latest.json" <<FEED
+{"version": "1.15.0", "notes": "A release announced by the demo's local update feed.",
+ "pub_date": "$(date -u +%Y-%m-%dT%H:%M:%SZ)",
+ "platforms": {"linux-$(uname -m)": {"url": "$ZZ_UPDATE_FEED_URL/demo/Zizivido.Browser.AppImage", "signature": ""}}}
+FEED
+export UPDATE_FEED_URL="${UPDATE_FEED_URL:-$ZZ_UPDATE_FEED_URL/demo/updates/latest.json}"
 
 echo "[run] generating ${ZZ_DEMO_LEADS:-20000} demo court records"
 PGOPTIONS="-c client_min_messages=error" bash "$root/scripts/generate-court-records.sh" "$LEADS_DATABASE_URL" "${ZZ_DEMO_LEADS:-20000}" --with-schema

@@ -51,6 +51,9 @@ bash "$root/scripts/smtp.sh" start "$services/smtp" "$services/idp"
 bash "$root/scripts/update-feed.sh" start "$services/feed" "$services/idp"
 # shellcheck disable=SC1091
 . "$services/feed/env.sh"
+# Every program the tests start checks for updates once signed in: against the local feed
+# (where nothing is published at this path), never the release feed.
+export UPDATE_FEED_URL="$ZZ_UPDATE_FEED_URL/no-release/updates/latest.json"
 export ZZ_TEST_SERVICES=1
 {
   pg_password="${ZZ_PG_ADMIN_URL#*://*:}"

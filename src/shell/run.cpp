@@ -53,7 +53,10 @@ ContextResult context_on_large_stack(const std::function<ContextResult()>& build
 }  // namespace
 
 std::expected<AppContext, std::string> build_app_context() {
-  return make_app_context(interface_files(), window_icon_files());
+  auto context = make_app_context(interface_files(), window_icon_files());
+  // Another feed (a local one for the demo); the updater still refuses anything but https.
+  if (const char* feed = std::getenv("UPDATE_FEED_URL"); context && feed && *feed) context->updater.endpoints = {feed};
+  return context;
 }
 
 CommandHandler program_command_handler() {

@@ -23,7 +23,8 @@ struct RunOptions {
 // The exit status; failures to start end the process with status 101.
 int run(const RunOptions& options = {});
 
-// The program's own context (the embedded interface and icon).
+// The program's own context (the embedded interface and icon); the setting UPDATE_FEED_URL,
+// when set, replaces the built-in update feed.
 std::expected<AppContext, std::string> build_app_context();
 
 // The command handler of the program: the command table, bodies on the shell's pool.

@@ -1,11 +1,13 @@
 // A local update feed for the tests and the local demo set-up: a static HTTPS server on
 // 127.0.0.1 over one folder, so "/<scope>/updates/latest.json" and the bundles beside it are
-// whatever a test wrote there. A query "?chunked" sends a file without Content-Length.
+// whatever a test wrote there. A query "?chunked" sends a file without Content-Length;
+// "?pause=N" sends its first N bytes and the rest only once a file of the same name with
+// ".resume" after it exists (for at most a minute), so a test sees a download half-way.
 // Only GET and HEAD; paths outside the folder are refused.
 //
 // Settings (environment): ZZ_FEED_TLS_KEY, ZZ_FEED_TLS_CERT (PEM files), ZZ_FEED_ROOT (the
 // folder served), ZZ_FEED_READY_FILE (written with the port once serving).
-import { createReadStream, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { createReadStream, existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import https from 'node:https';
 import path from 'node:path';
 
@@ -45,9 +47,30 @@ const server = https.createServer(
     if (!url.searchParams.has('chunked')) headers['Content-Length'] = info.size;
     res.writeHead(200, headers);
     if (req.method === 'HEAD') return res.end();
-    createReadStream(file).pipe(res);
+    const pause = Number(url.searchParams.get('pause'));
+    if (!(pause > 0 && pause < info.size)) return createReadStream(file).pipe(res);
+    createReadStream(file, { end: pause - 1 })
+      .on('end', () => resumeWhenAsked(file, res, pause))
+      .pipe(res, { end: false });
   },
 );
+
+const RESUME_POLL_MS = 50;
+const RESUME_LIMIT_MS = 60_000;
+
+function resumeWhenAsked(file, res, from) {
+  const started = Date.now();
+  const poll = setInterval(() => {
+    if (res.destroyed) return clearInterval(poll);
+    if (existsSync(file + '.resume')) {
+      clearInterval(poll);
+      createReadStream(file, { start: from }).pipe(res);
+    } else if (Date.now() - started > RESUME_LIMIT_MS) {
+      clearInterval(poll);
+      res.destroy();
+    }
+  }, RESUME_POLL_MS);
+}
 
 server.listen(0, '127.0.0.1', () => {
   writeFileSync(env('ZZ_FEED_READY_FILE'), String(server.address().port));

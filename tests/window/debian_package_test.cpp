@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "window/package_root.hpp"
 #include "window/window_host.hpp"
 
 namespace fs = std::filesystem;
@@ -18,20 +19,7 @@ using window_test::run;
 namespace {
 
 const fs::path kPackage = ZZ_DEB_PATH;
-
-// A launcher that runs `program` inside a private mount namespace where `layers` (each with
-// a usr/ folder) lie over /usr.
-fs::path namespace_launcher(const fs::path& dir, const std::vector<fs::path>& layers, const std::string& program) {
-  std::string lower;
-  for (const auto& layer : layers) lower += (layer / "usr").string() + ":";
-  lower += "/usr";
-  fs::path launcher = dir / "launch.sh";
-  std::ofstream(launcher) << "#!/bin/sh\nexec unshare --mount --propagation private sh -c "
-                          << "'mount -t overlay zz-package -o lowerdir=" << lower << " /usr && exec " << program
-                          << " \"$@\"' launch \"$@\"\n";
-  fs::permissions(launcher, fs::perms::owner_all);
-  return launcher;
-}
+using window_test::namespace_launcher;
 
 TEST(DebianPackage, InstallsUnderUsrAndTheInstalledProgramAnswersDeb) {
   ASSERT_TRUE(fs::is_regular_file(kPackage)) << kPackage << " is missing: cmake --build build --target package";
@@ -39,23 +27,18 @@ TEST(DebianPackage, InstallsUnderUsrAndTheInstalledProgramAnswersDeb) {
             "Package: zizivido-browser\nVersion: 1.14.1\nArchitecture: amd64\n");
   EXPECT_NE(run("dpkg-deb -f " + kPackage.string() + " Depends").find("libwebkit2gtk-4.1-0"), std::string::npos);
 
-  window_test::TempDir root;
-  fs::create_directories(root.path() / "var/lib/dpkg/info");
-  fs::create_directories(root.path() / "var/lib/dpkg/updates");
-  std::ofstream(root.path() / "var/lib/dpkg/status");
-  // The throw-away root has none of the libraries the package depends on.
-  run("dpkg --root=" + root.path().string() + " --force-depends -i " + kPackage.string() + " >/dev/null 2>&1");
-  EXPECT_NE(run("dpkg --root=" + root.path().string() + " -s zizivido-browser").find("Status: install ok installed"),
+  window_test::InstalledPackage root;
+  EXPECT_NE(run("dpkg --root=" + root.root().string() + " -s zizivido-browser").find("Status: install ok installed"),
             std::string::npos);
 
-  const fs::path installed = root.path() / "usr/bin/zizivido-browser";
+  const fs::path installed = root.root() / "usr/bin/zizivido-browser";
   ASSERT_TRUE(fs::is_regular_file(installed));
   EXPECT_NE(fs::status(installed).permissions() & fs::perms::others_exec, fs::perms::none);
-  std::string entry = window_test::read_file(root.path() / "usr/share/applications/zizivido-browser.desktop");
+  std::string entry = window_test::read_file(root.root() / "usr/share/applications/zizivido-browser.desktop");
   EXPECT_NE(entry.find("Exec=/usr/bin/zizivido-browser"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Icon=zizivido-browser"), std::string::npos) << entry;
   for (const char* size : {"32x32", "128x128", "256x256"})
-    EXPECT_TRUE(fs::is_regular_file(root.path() / "usr/share/icons/hicolor" / size / "apps/zizivido-browser.png"))
+    EXPECT_TRUE(fs::is_regular_file(root.root() / "usr/share/icons/hicolor" / size / "apps/zizivido-browser.png"))
         << size;
   EXPECT_FALSE(fs::exists("/usr/bin/zizivido-browser")) << "the machine's own /usr was changed";
 
@@ -63,7 +46,7 @@ TEST(DebianPackage, InstallsUnderUsrAndTheInstalledProgramAnswersDeb) {
   window_test::TempDir launch;
   {
     window_test::WindowHost program(
-        {.executable = namespace_launcher(launch.path(), {root.path()}, "/usr/bin/zizivido-browser").string()});
+        {.executable = namespace_launcher(launch.path(), {root.root()}, "/usr/bin/zizivido-browser").string()});
     std::vector<std::string> windows;
     window_test::wait_until([&] { return !(windows = window_test::windows_of(program.process().pid(), "^Zizivido Browser$")).empty(); });
     EXPECT_EQ(windows.size(), 1u) << program.process().all_stderr();
@@ -78,7 +61,7 @@ TEST(DebianPackage, InstallsUnderUsrAndTheInstalledProgramAnswersDeb) {
   fs::create_directories(tools.path() / "usr/bin");
   fs::copy_file(ZZ_TEST_HOST_PATH, tools.path() / "usr/bin/zizivido-test-host");
   window_test::WindowHost host(
-      {.executable = namespace_launcher(launch.path(), {root.path(), tools.path()}, "/usr/bin/zizivido-test-host").string(),
+      {.executable = namespace_launcher(launch.path(), {root.root(), tools.path()}, "/usr/bin/zizivido-test-host").string(),
        .env = {{"APPIMAGE", std::nullopt}}});
   EXPECT_EQ(window_test::invoke(host, "get_installation_type", "{}"), window_test::PageJson({{"ok", "deb"}}));
   EXPECT_EQ(host.finish(), 0);

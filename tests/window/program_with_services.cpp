@@ -39,6 +39,10 @@ void ProgramWithServices::start(int generated_leads, HostOptions extra) {
   env.insert(env.end(), options.env.begin(), options.env.end());
   options.env = std::move(env);
   host = std::make_unique<WindowHost>(options);
+  refresh_main_window();
+}
+
+void ProgramWithServices::refresh_main_window() {
   main_ = std::to_string(host->call("window_xid", {{"window", "main"}})["ok"].get<std::uint64_t>());
 }
 
@@ -124,8 +128,13 @@ void ProgramWithServices::type_text(const std::string& text) {
 
 // Drawing lags the document (more so on a busy machine), so the picture is taken after the
 // page has drawn two frames and once two grabs in a row agree.
-void ProgramWithServices::screenshot(const std::string& name) {
+const fs::path& ProgramWithServices::screenshot_folder() {
   if (shots_.empty()) shots_ = screenshot_dir();
+  return shots_;
+}
+
+void ProgramWithServices::screenshot(const std::string& name) {
+  screenshot_folder();
   host->eval("await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))); return true;");
   const fs::path file = shots_ / name;
   const std::string grab = "import -window " + main_ + " " + file.string() + " && identify -format %# " + file.string();
@@ -139,7 +148,7 @@ void ProgramWithServices::screenshot(const std::string& name) {
 }
 
 void ProgramWithServices::snapshot(const std::string& name) {
-  if (shots_.empty()) shots_ = screenshot_dir();
+  screenshot_folder();
   host->eval("await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))); return true;");
   const fs::path file = shots_ / name;
   run("import -window " + main_ + " " + file.string());

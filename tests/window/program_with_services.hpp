@@ -33,6 +33,8 @@ class ProgramWithServices : public ::testing::Test {
   void start(int generated_leads = 0, HostOptions extra = {});
   // The main window's X id, known once the program has started.
   const std::string& main_window() const { return main_; }
+  // Looks the main window up again, after the program restarted itself in place.
+  void refresh_main_window();
   // The identity of the next sign-in: Jane Doe, a viewer with her own organization.
   void queue_jane();
   // Signs in through the real window as Jane Doe (queue_jane) and waits until the sign-in
@@ -66,6 +68,8 @@ class ProgramWithServices : public ::testing::Test {
   void screenshot(const std::string& name);
   // The picture as it is now, without waiting for it to settle: for moving progress.
   void snapshot(const std::string& name);
+  // The folder the screenshots go to, made at the first call.
+  const std::filesystem::path& screenshot_folder();
 
   testing_support::StartupDatabases databases;
   testing_support::IdpPeer idp{testing_support::IdpPeer::unique_client_id()};

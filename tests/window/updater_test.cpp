@@ -7,12 +7,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <random>
 #include <thread>
 
-#include "core/base64.hpp"
+#include "window/update_feed.hpp"
 #include "window/window_host.hpp"
 
 using Json = window_test::PageJson;
@@ -21,82 +19,11 @@ using window_test::WindowHost;
 
 namespace {
 
-std::string base64_of(const std::string& text) {
-  return core::encode_base64({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-}
-
-// A minisign key pair in a folder of its own.
-class SigningKey {
- public:
-  SigningKey() {
-    window_test::run("minisign -G -W -p " + pub().string() + " -s " + sec().string() + " >/dev/null");
-  }
-  // What the program is configured with: the base64 of the public-key file.
-  std::string pubkey() const { return base64_of(window_test::read_file(pub())); }
-  // The base64 of the .minisig file of `file`, as the feed carries it.
-  std::string sign(const fs::path& file) const {
-    fs::path sig = dir_.path() / "bundle.minisig";
-    window_test::run("minisign -S -s " + sec().string() + " -m " + file.string() + " -x " + sig.string() +
-                     " -t 'zizivido test bundle' >/dev/null");
-    return base64_of(window_test::read_file(sig));
-  }
-
- private:
-  fs::path pub() const { return dir_.path() / "key.pub"; }
-  fs::path sec() const { return dir_.path() / "key.sec"; }
-  window_test::TempDir dir_;
-};
-
-// This test's folder on the feed peer: its manifest and bundles.
-class Feed {
- public:
-  Feed() {
-    const char* url = std::getenv("ZZ_UPDATE_FEED_URL");
-    const char* root = std::getenv("ZZ_UPDATE_FEED_ROOT");
-    if (!url || !root) throw std::runtime_error("the update feed peer is not running (scripts/update-feed.sh)");
-    static std::mt19937_64 random{std::random_device{}()};
-    scope_ = "t" + std::to_string(random());
-    dir_ = fs::path(root) / scope_;
-    url_ = std::string(url) + "/" + scope_;
-    fs::create_directories(dir_ / "updates");
-  }
-  ~Feed() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string endpoint() const { return url_ + "/updates/latest.json"; }
-  fs::path bundle_path() const { return dir_ / "bundle.AppImage"; }
-  std::string bundle_url(const std::string& query = "") const { return url_ + "/bundle.AppImage" + query; }
-
-  void publish(const std::string& version, const std::string& signature = "", const std::string& url = "") {
-    Json manifest = {{"version", version},
-                     {"notes", "Release " + version},
-                     {"pub_date", "2026-09-01T12:00:00Z"},
-                     {"platforms", {{"linux-x86_64", {{"url", url.empty() ? bundle_url() : url}, {"signature", signature}}}}}};
-    std::ofstream(dir_ / "updates" / "latest.json") << manifest.dump();
-  }
-
- private:
-  std::string scope_;
-  fs::path dir_;
-  std::string url_;
-};
-
-void write_executable(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
-}
-
-// An "AppImage" that runs the shell test host, as version `version` when given; padded so
-// that its download comes in many pieces.
-std::string app_image(const std::string& version, std::size_t padding = 0) {
-  std::string script = "#!/bin/sh\n";
-  if (!version.empty()) script += "ZZ_TEST_HOST_VERSION=" + version + " ";
-  script += std::string("exec ") + ZZ_TEST_HOST_PATH + " \"$@\"\n";
-  for (std::size_t i = 0; i < padding; ++i) script += "# " + std::to_string(i * 7919 % 1000003) + "\n";
-  return script;
-}
+using window_test::app_image;
+using window_test::base64_of;
+using window_test::Feed;
+using window_test::SigningKey;
+using window_test::write_executable;
 
 Json check(WindowHost& host) { return window_test::invoke(host, "plugin:updater|check", "{}"); }
 
@@ -156,6 +83,18 @@ TEST(ShellUpdater, CheckFindsOnlyANewerVersionAndSurvivesAnUnreachableFeed) {
       << refused.dump();
   EXPECT_EQ(unreachable.eval(window_test::kPrelude + "return await ipc.invoke('plugin:app|version');"), "1.14.1");
   EXPECT_EQ(unreachable.finish(), 0);
+}
+
+// The setting UPDATE_FEED_URL points the program at another feed, which must be https too.
+TEST(ShellUpdater, TheFeedSettingReplacesTheBuiltInFeed) {
+  Feed feed;
+  feed.publish("1.15.0", "c2ln");
+  WindowHost host({.env = {{"UPDATE_FEED_URL", feed.endpoint()}}});
+  EXPECT_EQ(check(host)["ok"]["version"], "1.15.0");
+
+  const std::string plain = "http://" + feed.endpoint().substr(std::string("https://").size());
+  WindowHost insecure({.env = {{"UPDATE_FEED_URL", plain}}});
+  EXPECT_EQ(check(insecure)["err"], "the update feed " + plain + " is not an https address");
 }
 
 TEST(ShellUpdater, BundlesWhoseSignatureFailsAreRefusedAndTheFileStaysAsItWas) {

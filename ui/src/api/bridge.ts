@@ -3,6 +3,7 @@
 // so it may arrive after this module loads (and tests may put a fake one in its place).
 
 import type { BatchKind, BatchProgress, BatchResult, ExportProgress } from "./types";
+import type { DownloadEvent } from "./updater";
 
 export interface BridgeEvent<T = unknown> {
   event: string;
@@ -89,6 +90,7 @@ export type EventPayloads = {
   "auth:session-expired": unknown;
   "export:progress": ExportProgress;
   "gender:upload-progress": number;
+  "updater:download": DownloadEvent;
   "zizivido://drag-enter": FileDropPayload;
   "zizivido://drag-over": FileDropPayload;
   "zizivido://drag-leave": null;

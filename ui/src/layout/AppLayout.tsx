@@ -1,16 +1,19 @@
-// The signed-in frame: the sidebar beside a scrolling column with the invitation banner over
-// the page. Pending invitations are read when the frame is created and whenever the user's
-// e-mail changes; they are not polled.
+// The signed-in frame: the sidebar beside a scrolling column with the update and invitation
+// banners over the page. Pending invitations are read when the frame is created and whenever
+// the user's e-mail changes; they are not polled. The frame runs the background update check.
 
 import { useEffect, type ReactNode } from "react";
 import { getMyPendingInvitations } from "../api/commands";
 import { useAppStore } from "../store/appStore";
 import { InvitationBanner } from "./InvitationBanner";
 import { Sidebar } from "./Sidebar";
+import { UpdateBanner } from "./UpdateBanner";
+import { useUpdateCheck } from "./useUpdateCheck";
 
 export function AppLayout({ children }: { children: ReactNode }) {
   const email = useAppStore((state) => state.user?.email);
   const setPendingInvites = useAppStore((state) => state.setPendingInvites);
+  useUpdateCheck();
 
   useEffect(() => {
     if (!email) return;
@@ -31,6 +34,7 @@ export function AppLayout({ children }: { children: ReactNode }) {
     <div className="flex h-screen overflow-hidden bg-background text-foreground">
       <Sidebar />
       <div className="flex min-w-0 flex-1 flex-col overflow-y-auto">
+        <UpdateBanner />
         <InvitationBanner />
         <main className="flex min-h-0 flex-1 flex-col">{children}</main>
       </div>

@@ -78,6 +78,9 @@ const DEFAULT_ANSWERS: Answers = {
   dev_check_access: false,
   get_user_tenants: [],
   get_my_pending_invitations: [],
+  "plugin:updater|check": null,
+  "plugin:app|version": "1.14.1",
+  get_installation_type: "unknown",
   // The Dashboard, the first page, reads these at once.
   get_dashboard_stats: { total_claimed: 0, claimed_today: 0, claimed_this_month: 0, daily_limit: 10, monthly_limit: 50 },
   get_claimed_leads: [],

@@ -2,10 +2,10 @@
 // anew each time the tab is chosen. A tab asked for from elsewhere (the banners' links) through
 // the store's `settingsTab` is opened and the request cleared.
 
-import { Construction } from "lucide-react";
 import { useEffect, useRef, useState, type ComponentType } from "react";
 import { cn } from "../../lib/cn";
 import { useAppStore, type SettingsTab } from "../../store/appStore";
+import { AboutTab } from "./about/AboutTab";
 import { TenantAccountTab } from "./account/TenantAccountTab";
 import { UserAccountTab } from "./account/UserAccountTab";
 import { GeneralTab } from "./general/GeneralTab";
@@ -13,17 +13,6 @@ import { IntegrationsTab } from "./integrations/IntegrationsTab";
 import { ExportRulesTab } from "./rules/ExportRulesTab";
 import { SETTINGS_TABS, visibleTabs, type SettingsTabInfo } from "./settingsTabs";
 import { TeamTab } from "./team/TeamTab";
-
-/** Stands in for a tab whose own code comes later. */
-function TabNotBuilt({ label }: { label: string }) {
-  return (
-    <div className="card flex flex-col items-center gap-3 px-6 py-16 text-center">
-      <Construction className="h-6 w-6 text-muted-foreground" aria-hidden />
-      <p className="font-medium">This tab is not built yet.</p>
-      <p className="text-sm text-muted-foreground">{label} will appear here in a later version of Zizivido.</p>
-    </div>
-  );
-}
 
 type TabProps = { isAdmin: boolean; label: string };
 
@@ -34,7 +23,7 @@ const TAB_CONTENT: Record<SettingsTab, ComponentType<TabProps>> = {
   team: TeamTab,
   tenant: TenantAccountTab,
   user: UserAccountTab,
-  about: TabNotBuilt,
+  about: AboutTab,
 };
 
 function RailBadge({ tab }: { tab: SettingsTabInfo }) {
