@@ -176,6 +176,8 @@ std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
     auto counted = count();
     if (!counted) return std::unexpected(counted.error());
     total = *counted;
+  } else if (auto kept = counts_->find(statements.count.sql, statements.count.params)) {
+    total = *kept;
   } else {
     counting = std::async(std::launch::async, count);
   }
