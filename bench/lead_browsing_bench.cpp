@@ -197,6 +197,9 @@ Case page_case(std::string name, const leads::LeadsDatabase& leads_db, PageCall 
   if (call.sort_by) args["sortBy"] = *call.sort_by;
   if (call.sort_order) args["sortOrder"] = *call.sort_order;
   auto statements = leads::lead_page_statements(call.filter, call.sort_by, call.sort_order);
+  // The page's runs as get_leads shapes them once it has the count.
+  const std::int64_t total = db::Row(run(leads_db.pool(), statements.count), 0).i64(0);
+  statements.runs = leads::lead_page_statements(call.filter, call.sort_by, call.sort_order, total).runs;
   std::vector<leads::Statement> ran;
   auto ids = leads_db.page_ids(statements, call.limit, call.offset, &ran);
   if (!ids) throw std::runtime_error(ids.error().text());

@@ -21,12 +21,12 @@ std::optional<models::User> signed_in_user(const db::AppDatabase& db) {
 
 std::expected<std::pair<models::User, models::Tenant>, std::string> get_current_user_and_tenant(
     const db::AppDatabase& db) {
-  auto user = signed_in_user(db);
-  if (!user) return std::unexpected(std::string(kNotAuthenticated));
-  // Read after the lock is gone: the tenant is the caller's own lookup.
-  auto tenant = db.get_tenant_by_id(user->tenant_id);
-  if (!tenant || !*tenant) return std::unexpected(std::string(kNotAuthenticated));
-  return std::pair{std::move(*user), std::move(**tenant)};
+  // The user and tenant in one round trip, every command starting with it.
+  auto session = CURRENT_SESSION.lock();
+  if (!session->has_value()) return std::unexpected(std::string(kNotAuthenticated));
+  auto found = db.get_user_and_tenant_by_auth_provider_id((*session)->user.sub);
+  if (!found || !*found) return std::unexpected(std::string(kNotAuthenticated));
+  return std::move(**found);
 }
 
 }  // namespace auth

@@ -1,6 +1,6 @@
 // The one gate between a command and tenant data: the signed-in user, found through the
 // session's subject, and the user's current tenant. Safe from any thread; it holds the
-// session lock only for the subject and user lookups, never for the caller's own work.
+// session lock only for the user (and tenant) lookup, never for the caller's own work.
 #pragma once
 
 #include <expected>

@@ -83,7 +83,7 @@ StoreResult<std::vector<ClaimedLead>> get_claimed_leads_filtered(const db::AppDa
                                                                 const ClaimedLeadFilter& filter) {
   const ClaimedLeadsStatement page = claimed_leads_page_statement(tenant_id, limit, offset, filter);
   if (page.matches_nothing) return std::vector<ClaimedLead>{};
-  return db::AppDatabase::all_rows(db.query(page.sql, page.params), read_claimed_lead);
+  return db::AppDatabase::all_rows(db.read(page.sql, page.params), read_claimed_lead);
 }
 
 StoreResult<std::vector<std::string>> get_claimed_lead_ids_filtered(const db::AppDatabase& db,
@@ -92,7 +92,7 @@ StoreResult<std::vector<std::string>> get_claimed_lead_ids_filtered(const db::Ap
   auto conditions = build_claimed_lead_conditions(filter, 2);
   if (conditions.matches_nothing) return std::vector<std::string>{};
   const std::string sql = "SELECT id FROM claimed_leads WHERE " + conditions.sql + " ORDER BY claimed_at DESC";
-  return db::AppDatabase::all_rows(db.query(sql, with_tenant(tenant_id, {}, std::move(conditions.params))),
+  return db::AppDatabase::all_rows(db.read(sql, with_tenant(tenant_id, {}, std::move(conditions.params))),
                    [](Row& r) { return r.text(0); });
 }
 
@@ -100,15 +100,15 @@ StoreResult<std::int64_t> get_claimed_leads_count_filtered(const db::AppDatabase
                                                           const ClaimedLeadFilter& filter) {
   const ClaimedLeadsStatement count = claimed_leads_count_statement(tenant_id, filter);
   if (count.matches_nothing) return 0;
-  return read_count(db.query_one(count.sql, count.params, [](Row& r) { return r.i64(0); }));
+  return read_count(db.read_one(count.sql, count.params, [](Row& r) { return r.i64(0); }));
 }
 
 StoreResult<std::vector<std::int64_t>> get_claimed_lead_ids(const db::AppDatabase& db, std::string_view tenant_id) {
-  return db::AppDatabase::all_rows(db.query(kLeadIds, {tenant_id}), [](Row& r) { return r.i64(0); });
+  return db::AppDatabase::all_rows(db.read(kLeadIds, {tenant_id}), [](Row& r) { return r.i64(0); });
 }
 
 StoreResult<std::int64_t> get_claimed_leads_total(const db::AppDatabase& db, std::string_view tenant_id) {
-  return read_count(db.query_one(kTotal, {tenant_id}, [](Row& r) { return r.i64(0); }));
+  return read_count(db.read_one(kTotal, {tenant_id}, [](Row& r) { return r.i64(0); }));
 }
 
 StoreResult<std::vector<ClaimedLead>> get_all_claimed_leads(const db::AppDatabase& db, std::string_view tenant_id) {

@@ -41,6 +41,12 @@ std::expected<PgResult, AppDbError> AppDatabase::query(std::string_view sql, con
   return std::move(*result);
 }
 
+std::expected<PgResult, AppDbError> AppDatabase::read(std::string_view sql, const Params& params) const {
+  auto result = pool_->read(sql, params);
+  if (!result) return std::unexpected(AppDbError::database(result.error()));
+  return std::move(*result);
+}
+
 std::expected<PooledConnection, AppDbError> AppDatabase::acquire() const {
   auto connection = pool_->acquire();
   if (!connection) return std::unexpected(AppDbError::database(connection.error()));

@@ -43,6 +43,11 @@ class AppDatabase {
   std::expected<std::optional<models::Tenant>, AppDbError> get_tenant_by_id(std::string_view tenant_id) const;
   // The user with the role that counts in its current tenant.
   std::expected<std::optional<models::User>, AppDbError> get_user_by_id(std::string_view user_id) const;
+  // The user mapped to an identity-provider id (entity type "user") and the user's current
+  // tenant, read together in one statement: what the three lookups give one after the
+  // other; nullopt when any of the three rows is missing.
+  std::expected<std::optional<std::pair<models::User, models::Tenant>>, AppDbError>
+  get_user_and_tenant_by_auth_provider_id(std::string_view provider_id) const;
   // The local id mapped to an identity-provider id for an entity type ("user" or "org").
   std::expected<std::optional<std::string>, AppDbError> get_local_id_by_auth_provider_id(
       std::string_view provider_id, std::string_view entity_type) const;
@@ -143,11 +148,18 @@ class AppDatabase {
 
   // One statement on a pooled connection.
   std::expected<PgResult, AppDbError> query(std::string_view sql, const Params& params = {}) const;
+  // One statement that only reads, without the pool's check round trip (PgPool::read).
+  std::expected<PgResult, AppDbError> read(std::string_view sql, const Params& params = {}) const;
   // The first row of one statement as read by `read(Row&) -> T`, or nullopt without rows. A
   // value that does not decode (a NULL in a required column, another type) is a Database error.
   template <class Read>
   auto query_one(std::string_view sql, const Params& params, Read read) const {
     return first_row(query(sql, params), read);
+  }
+  // The same for a statement that only reads, as read() runs it.
+  template <class Read>
+  auto read_one(std::string_view sql, const Params& params, Read read_row) const {
+    return first_row(read(sql, params), read_row);
   }
   // The same reading of a result had elsewhere (on a connection of one's own, say).
   template <class Read>

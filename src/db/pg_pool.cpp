@@ -32,7 +32,9 @@ PgPool::~PgPool() {
   reaper_.join();
 }
 
-std::expected<PooledConnection, PgError> PgPool::acquire() {
+std::expected<PooledConnection, PgError> PgPool::acquire() { return acquire(true); }
+
+std::expected<PooledConnection, PgError> PgPool::acquire(bool check) {
   const auto deadline = Clock::now() + settings_.acquire_timeout;
   std::unique_lock lock(mutex_);
   const std::uint64_t ticket = next_ticket_++;
@@ -51,6 +53,11 @@ std::expected<PooledConnection, PgError> PgPool::acquire() {
         waiting_.pop_front();
         changed_.notify_all();
         lock.unlock();
+        if (!check) {
+          PooledConnection handed(shared_from_this(), std::move(idle.connection), idle.opened);
+          handed.unchecked_ = true;
+          return handed;
+        }
         if (idle.connection.ping()) return PooledConnection(shared_from_this(), std::move(idle.connection), idle.opened);
         return open_in_slot(deadline);  // the dead one's slot
       }
@@ -98,9 +105,24 @@ PoolSettings PoolSettings::from_env() {
 }
 
 std::expected<PgResult, PgError> PgPool::query(std::string_view sql, const Params& params) {
+  if (settings_.reads_only) return read(sql, params);
+  return checked_exec(sql, params);
+}
+
+std::expected<PgResult, PgError> PgPool::checked_exec(std::string_view sql, const Params& params) {
   auto connection = acquire();
   if (!connection) return std::unexpected(connection.error());
   return (*connection)->exec(sql, params);
+}
+
+std::expected<PgResult, PgError> PgPool::read(std::string_view sql, const Params& params) {
+  {
+    auto connection = acquire(false);
+    if (!connection) return std::unexpected(connection.error());
+    auto result = (*connection)->exec(sql, params);
+    if (result || !connection->unchecked_ || (*connection)->is_open()) return result;
+  }  // the dead one gives back its slot
+  return checked_exec(sql, params);
 }
 
 std::size_t PgPool::open_connections() const {

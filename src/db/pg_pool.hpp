@@ -26,6 +26,8 @@ struct PoolSettings {
   std::chrono::seconds max_lifetime = std::chrono::seconds(1800);
   // Each connection ends statements that run longer; 0 sets no limit.
   std::chrono::seconds statement_timeout = std::chrono::seconds(0);
+  // Every statement on the pool only reads: query() runs as read() does.
+  bool reads_only = false;
 
   // The defaults with the statement time limit of DATABASE_STATEMENT_TIMEOUT_SECS (whole
   // seconds, 0 for none; 30 when unset or not a number).
@@ -53,6 +55,7 @@ class PooledConnection {
   std::shared_ptr<PgPool> pool_;
   std::optional<PgConnection> connection_;
   std::chrono::steady_clock::time_point opened_;
+  bool unchecked_ = false;  // an idle one handed out without the check
 };
 
 class PgPool : public std::enable_shared_from_this<PgPool> {
@@ -67,8 +70,14 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
   // acquire time-out, or when opening one fails.
   std::expected<PooledConnection, PgError> acquire();
 
-  // acquire() and PgConnection::exec() for one statement.
+  // acquire() and PgConnection::exec() for one statement (read() on a reads-only pool).
   std::expected<PgResult, PgError> query(std::string_view sql, const Params& params = {});
+
+  // One statement that only reads, without the check's round trip: an idle connection is
+  // handed out as it is, and when it turns out to have died while idle the statement runs
+  // once more on a checked or fresh one. Never for a statement that writes: one that died
+  // while running may have written.
+  std::expected<PgResult, PgError> read(std::string_view sql, const Params& params = {});
 
   // Connections open now, handed out or idle.
   std::size_t open_connections() const;
@@ -86,6 +95,8 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
 
  private:
   friend class PooledConnection;
+  std::expected<PooledConnection, PgError> acquire(bool check);
+  std::expected<PgResult, PgError> checked_exec(std::string_view sql, const Params& params);
   void give_back(PgConnection connection, std::chrono::steady_clock::time_point opened);
   // Opens a connection in a slot already counted in open_.
   std::expected<PooledConnection, PgError> open_in_slot(std::chrono::steady_clock::time_point deadline);

@@ -76,6 +76,7 @@ void Row::fail(int column, std::string_view what) {
 }
 
 std::optional<std::string_view> Row::value(int column, Kind kind, bool nullable) {
+  column += first_column_;
   if (error_) return std::nullopt;
   if (column < 0 || column >= result_.columns() || row_ < 0 || row_ >= result_.rows()) {
     fail(column, "no such column");

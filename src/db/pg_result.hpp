@@ -44,6 +44,8 @@ class PgResult {
 class Row {
  public:
   Row(const PgResult& result, int row) : result_(result), row_(row) {}
+  // Column 0 is the result's column `first_column`: one row read as two records.
+  Row(const PgResult& result, int row, int first_column) : result_(result), row_(row), first_column_(first_column) {}
 
   std::string text(int column);
   std::optional<std::string> opt_text(int column);
@@ -68,6 +70,7 @@ class Row {
 
   const PgResult& result_;
   int row_;
+  int first_column_ = 0;
   std::optional<PgError> error_;
 };
 

@@ -99,21 +99,43 @@ std::expected<FilterOptions, LeadsError> LeadsDatabase::get_filter_options() con
 std::array<Statement, 3> contextual_option_statements(const models::LeadFilter& filter) {
   const WhereClause where = build_contextual_where_clause(filter);
   const std::string matching = "FROM leads l\n" + where.person_joins() + where.text;
+  // Without a narrowing filter every complete lead matches: rather than reading them all,
+  // each candidate value (a statute, or a value found by skipping through the column's
+  // index, as the filter options are) asks whether a complete lead has it, which the first
+  // such lead answers. With a filter the matching leads come first: a value that few of
+  // them have would otherwise be looked for among all leads that have it.
+  const bool unfiltered = where.text == build_where_clause({}).text;
   // `column` is one of two fixed names, never a value.
   auto present_values = [&](std::string_view column) {
+    if (unfiltered)
+      return Statement{fmt::format("WITH RECURSIVE present(v) AS (SELECT MIN({0}) FROM leads\n"
+                                   "  UNION ALL SELECT (SELECT MIN({0}) FROM leads WHERE {0} > present.v) FROM present "
+                                   "WHERE present.v IS NOT NULL)\n"
+                                   "SELECT v FROM present WHERE v IS NOT NULL AND v != '' AND EXISTS (\n"
+                                   "SELECT 1 {1} AND l.{0} = present.v\n)\n"
+                                   "ORDER BY v\n"
+                                   "LIMIT 200",
+                                   column, matching),
+                       where.bind()};
     return Statement{db::convert_placeholders(fmt::format("SELECT DISTINCT l.{0}\n{1} AND l.{0} IS NOT NULL AND l.{0} != ''\n"
                                                           "ORDER BY l.{0}\n"
                                                           "LIMIT 200",
                                                           column, matching)),
                      where.bind()};
   };
-  return {Statement{db::convert_placeholders(fmt::format("SELECT DISTINCT s.full_code, s.description\n"
-                                                         "FROM statutes s\n"
-                                                         "INNER JOIN lead_charges lc ON lc.statute_id = s.id\n"
-                                                         "WHERE lc.lead_id IN (\nSELECT l.id {}\n)\n"
-                                                         "ORDER BY s.full_code\n"
-                                                         "LIMIT 500",
-                                                         matching)),
+  const std::string statutes_of_matching =
+      unfiltered ? fmt::format("FROM statutes s\n"
+                               "WHERE EXISTS (\nSELECT 1 FROM lead_charges lc\n"
+                               "JOIN leads l ON l.id = lc.lead_id\n"
+                               "{} AND lc.statute_id = s.id\n)\n",
+                               where.text)
+                 : fmt::format("FROM statutes s\n"
+                               "INNER JOIN lead_charges lc ON lc.statute_id = s.id\n"
+                               "WHERE lc.lead_id IN (\nSELECT l.id {}\n)\n",
+                               matching);
+  return {Statement{db::convert_placeholders("SELECT DISTINCT s.full_code, s.description\n" + statutes_of_matching +
+                                             "ORDER BY s.full_code\n"
+                                             "LIMIT 500"),
                     where.bind()},
           present_values("arresting_agency"), present_values("township")};
 }

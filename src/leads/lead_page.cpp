@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <future>
 #include <unordered_map>
 
 #include "db/placeholders.hpp"
@@ -38,6 +39,34 @@ std::vector<OrderedIds> next_hearing_runs(const WhereClause& where, std::string_
   return {std::move(dated), std::move(undated)};
 }
 
+bool has_name_search(const models::LeadFilter& filter) {
+  return filter.defendant_name || filter.plaintiff_name || !filter.plaintiff_names.empty();
+}
+
+bool reads_few_named_leads(const models::LeadFilter& filter, std::optional<std::int64_t> matching) {
+  return has_name_search(filter) && matching && *matching <= kFewNamedLeads;
+}
+
+// The full rows of the page's ids, in the page's order; a lead gone between the two reads
+// is left out.
+std::expected<std::vector<models::Lead>, LeadsError> leads_of_page(const LeadsDatabase& db,
+                                                                   const LeadPageStatements& statements,
+                                                                   std::int32_t limit, std::int32_t offset) {
+  auto ids = db.page_ids(statements, limit, offset);
+  if (!ids) return std::unexpected(ids.error());
+  std::vector<models::Lead> leads;
+  if (ids->empty()) return leads;
+  std::unordered_map<std::int64_t, std::size_t> position;
+  for (std::size_t i = 0; i < ids->size(); ++i) position.emplace((*ids)[i], i);
+  auto found = db.get_leads_by_ids(*ids);
+  if (!found) return std::unexpected(found.error());
+  std::vector<std::optional<models::Lead>> ordered(ids->size());
+  for (auto& lead : *found) ordered[position.at(lead.id)] = std::move(lead);
+  for (auto& lead : ordered)
+    if (lead) leads.push_back(std::move(*lead));
+  return leads;
+}
+
 }  // namespace
 
 Statement OrderedIds::page(std::int32_t limit, std::int32_t offset) const {
@@ -51,13 +80,23 @@ Statement OrderedIds::page(std::int32_t limit, std::int32_t offset) const {
 Statement OrderedIds::count() const { return {"SELECT COUNT(*) FROM (" + select + ") AS run", params}; }
 
 LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const std::optional<std::string>& sort_by,
-                                        const std::optional<std::string>& sort_order) {
+                                        const std::optional<std::string>& sort_order,
+                                        std::optional<std::int64_t> matching) {
   const WhereClause where = build_where_clause(filter);
   const std::string from = "FROM leads l\n" + where.person_joins() + where.text;
   const std::string_view direction = sort_direction(sort_order);
   LeadPageStatements statements{{db::convert_placeholders("SELECT COUNT(*) " + from), where.bind()}, {}};
   if (sort_expression(sort_by) == kLatestEventDate) {
     statements.runs = next_hearing_runs(where, direction);
+  } else if (reads_few_named_leads(filter, matching)) {
+    // A name search's matches scatter over the filing order, where the planner expects them
+    // evenly spread: walking an order's index to the page visits many times the leads it
+    // guesses. Few matches are found from the persons the names match (the count's plan),
+    // then sorted; the OFFSET 0 keeps the planner from walking the order instead.
+    statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id FROM (SELECT l.id, {} {} OFFSET 0) AS l",
+                                                                    sort_expression(sort_by), from)),
+                               fmt::format("{} {}, l.id {}", sort_expression(sort_by), direction, direction),
+                               where.bind()});
   } else {
     statements.runs.push_back({db::convert_placeholders("SELECT l.id " + from),
                                fmt::format("{} {}, l.id {}", sort_expression(sort_by), direction, direction),
@@ -128,23 +167,29 @@ std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
   page.offset = offset.value_or(0);
   const LeadPageStatements statements = lead_page_statements(filter, sort_by, sort_order);
 
-  auto total = kept_count(statements.count);
-  if (!total) return std::unexpected(total.error());
+  // The page's leads are read while they are counted, on a second pooled connection, unless
+  // the page's shape waits for the count.
+  auto count = [&] { return kept_count(statements.count); };
+  std::future<std::expected<std::int64_t, LeadsError>> counting;
+  std::optional<std::int64_t> total;
+  if (has_name_search(filter)) {
+    auto counted = count();
+    if (!counted) return std::unexpected(counted.error());
+    total = *counted;
+  } else if (auto kept = counts_->find(statements.count.sql, statements.count.params)) {
+    total = *kept;
+  } else {
+    counting = std::async(std::launch::async, count);
+  }
+  auto leads = leads_of_page(*this, lead_page_statements(filter, sort_by, sort_order, total), page.limit, page.offset);
+  if (counting.valid()) {
+    auto counted = counting.get();
+    if (!counted) return std::unexpected(counted.error());
+    total = *counted;
+  }
+  if (!leads) return std::unexpected(leads.error());
   page.total = *total;
-
-  auto ids = page_ids(statements, page.limit, page.offset);
-  if (!ids) return std::unexpected(ids.error());
-  if (ids->empty()) return page;
-  std::unordered_map<std::int64_t, std::size_t> position;
-  for (std::size_t i = 0; i < ids->size(); ++i) position.emplace((*ids)[i], i);
-
-  auto found = get_leads_by_ids(*ids);
-  if (!found) return std::unexpected(found.error());
-  // Back into the page's order; a lead gone between the two reads is left out.
-  std::vector<std::optional<models::Lead>> ordered(ids->size());
-  for (auto& lead : *found) ordered[position.at(lead.id)] = std::move(lead);
-  for (auto& lead : ordered)
-    if (lead) page.leads.push_back(std::move(*lead));
+  page.leads = std::move(*leads);
   return page;
 }
 

@@ -39,10 +39,15 @@ struct LeadPageStatements {
   std::vector<OrderedIds> runs;
 };
 
+// A name search that matches at most this many leads sorts all its matches for a page.
+inline constexpr std::int64_t kFewNamedLeads = 20000;
+
 // Ordered by sort_expression and sort_direction (lead_sort.hpp), then by the lead id in the
-// same direction, so that pages neither overlap nor skip a lead.
+// same direction, so that pages neither overlap nor skip a lead. `matching`, the count when
+// it is known, only changes how the runs read the same leads.
 LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const std::optional<std::string>& sort_by,
-                                        const std::optional<std::string>& sort_order);
+                                        const std::optional<std::string>& sort_order,
+                                        std::optional<std::int64_t> matching = std::nullopt);
 
 // The leads of `ids`, whatever their phase, each once, in the database's order; the ids are
 // 64-bit, so one beyond the column's range matches nothing. `ids` must not be empty.

@@ -58,8 +58,9 @@ class LeadsDatabase {
   static constexpr std::int32_t kDefaultPageSize = 50;
 
   // One page of the complete leads that match `filter`, unscrubbed, with the count of all of
-  // them (counted first, or kept from a count of the same statement in the last 30 s: a
-  // changed filter or excluded-id list is counted afresh). The order comes from sort_expression and sort_direction (lead_sort.hpp), with the
+  // them (counted while the page is read, or kept from a count of the same statement in the
+  // last 30 s: a changed filter or excluded-id list is counted afresh; a count that fails is
+  // the answer before a page that fails). The order comes from sort_expression and sort_direction (lead_sort.hpp), with the
   // lead id last in the same direction so that pages do not overlap. `limit` (default
   // kDefaultPageSize) and `offset` (default 0) go to the database unchanged: a negative one
   // is the database's error.

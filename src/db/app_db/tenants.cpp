@@ -1,25 +1,16 @@
 #include "db/app_database.hpp"
 #include "db/app_db/connection_reads.hpp"
+#include "db/app_db/user_tenant_rows.hpp"
 
 namespace db {
 namespace {
 
-// A tenant without a stored plan id is shown as "free", so it is limited as "free" too.
-constexpr std::string_view kTenantById =
-    "SELECT t.id, t.name, t.address, t.usps_mailer_id, t.plan_id, t.plan_period_start, t.plan_period_end,\n"
-    "t.stripe_customer_id, t.created_at, t.updated_at,\n"
-    "p.name as plan_name, p.max_users, p.max_leads_daily, p.max_leads_monthly,\n"
-    "p.max_enrichments_daily, p.max_enrichments_monthly,\n"
-    "p.max_address_validations_daily, p.max_address_validations_monthly,\n"
-    "p.max_storage_mb, p.max_saved_searches,\n"
-    "p.max_webhooks, p.max_exports_daily, p.api_access_enabled,\n"
-    "p.storage_enabled, p.third_party_storage_enabled,\n"
-    "p.max_presorts_daily, p.max_presorts_monthly\n"
-    "FROM tenants t\n"
-    "LEFT JOIN subscription_plans p ON COALESCE(t.plan_id, 'free') = p.id\n"
-    "WHERE t.id = $1";
+const std::string kTenantById =
+    std::string("SELECT ") + std::string(kTenantColumns) + "FROM tenants t\n" + std::string(kPlanOfTenant) + "WHERE t.id = $1";
 
 constexpr std::string_view kLocalId = "SELECT local_id FROM zitadel_mappings WHERE zitadel_id = $1 AND entity_type = $2";
+
+}  // namespace
 
 models::Tenant read_tenant(Row& r) {
   models::Tenant t{
@@ -55,8 +46,6 @@ models::Tenant read_tenant(Row& r) {
   };
   return t;
 }
-
-}  // namespace
 
 std::expected<std::optional<models::Tenant>, AppDbError> AppDatabase::get_tenant_by_id(std::string_view tenant_id) const {
   return query_one(kTenantById, {tenant_id}, read_tenant);

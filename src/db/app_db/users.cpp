@@ -1,17 +1,23 @@
 #include "db/app_database.hpp"
 #include "db/app_db/connection_reads.hpp"
+#include "db/app_db/user_tenant_rows.hpp"
 
 namespace db {
 namespace {
 
-constexpr std::string_view kUserById =
-    "SELECT u.id, u.tenant_id, u.email, u.phone, u.password_hash, u.first_name, u.last_name,\n"
-    "COALESCE(ut.role, u.role) as role, u.avatar_url, u.is_active, u.created_at, u.updated_at\n"
-    "FROM users u\n"
-    "LEFT JOIN user_tenants ut ON ut.user_id = u.id AND ut.tenant_id = u.tenant_id\n"
-    "WHERE u.id = $1";
+const std::string kUserById = std::string("SELECT ") + std::string(kUserColumns) + "FROM users u\n" +
+                              std::string(kUserMembership) + "WHERE u.id = $1";
 
-// Provisioning reads its own rows, where a NULL is_active means the column's default.
+// The user mapped to a subject and its current tenant.
+const std::string kSignedInUserAndTenant =
+    std::string("SELECT ") + std::string(kUserColumns) + ", " + std::string(kTenantColumns) +
+    "FROM zitadel_mappings m\n"
+    "JOIN users u ON u.id = m.local_id\n" +
+    std::string(kUserMembership) + "JOIN tenants t ON t.id = u.tenant_id\n" + std::string(kPlanOfTenant) +
+    "WHERE m.zitadel_id = $1 AND m.entity_type = 'user'";
+
+}  // namespace
+
 models::User read_user(Row& r, bool null_is_active) {
   return {
       .id = r.text(0),
@@ -29,10 +35,21 @@ models::User read_user(Row& r, bool null_is_active) {
   };
 }
 
-}  // namespace
-
 std::expected<std::optional<models::User>, AppDbError> AppDatabase::get_user_by_id(std::string_view user_id) const {
   return query_one(kUserById, {user_id}, [](Row& r) { return read_user(r, false); });
+}
+
+std::expected<std::optional<std::pair<models::User, models::Tenant>>, AppDbError>
+AppDatabase::get_user_and_tenant_by_auth_provider_id(std::string_view provider_id) const {
+  // Without the pool's check round trip: every command starts with it.
+  auto result = read(kSignedInUserAndTenant, {provider_id});
+  if (!result) return std::unexpected(result.error());
+  if (result->rows() == 0) return std::nullopt;
+  Row user_row(*result, 0), tenant_row(*result, 0, kUserColumnCount);
+  std::pair<models::User, models::Tenant> both{read_user(user_row, false), read_tenant(tenant_row)};
+  for (const Row* row : {&user_row, &tenant_row})
+    if (row->error()) return std::unexpected(AppDbError::database(*row->error()));
+  return both;
 }
 
 std::expected<PgResult, AppDbError> exec_on(PgConnection& connection, std::string_view sql, const Params& params) {

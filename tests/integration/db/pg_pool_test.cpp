@@ -91,6 +91,27 @@ TEST(PgPool, ADeadIdleConnectionIsReplacedBeforeItIsHandedOut) {
   EXPECT_EQ(pool->open_connections(), 1u);
 }
 
+TEST(PgPool, AReadOnAConnectionThatDiedWhileIdleRunsAgainOnAFreshOne) {
+  struct Case {
+    const char* what;
+    bool reads_only;
+  } cases[] = {{"read() on any pool", false}, {"query() on a reads-only pool", true}};
+  for (const auto& c : cases) {
+    TestDatabase database;
+    auto pool = database.pool({.reads_only = c.reads_only});
+    auto read = [&](std::string_view sql) { return c.reads_only ? pool->query(sql) : pool->read(sql); };
+    ASSERT_TRUE(read("SELECT 1")) << c.what;
+    database.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                  "AND pid <> pg_backend_pid()");
+    auto again = read("SELECT 2");
+    ASSERT_TRUE(again) << c.what << ": " << again.error().message;
+    EXPECT_EQ(again->raw(0, 0), "2") << c.what;
+    EXPECT_EQ(pool->open_connections(), 1u) << c.what;
+    // A statement's own failure is its answer.
+    EXPECT_EQ(read("SELECT 1/0").error().message, "division by zero") << c.what;
+  }
+}
+
 TEST(PgPool, IdleConnectionsAreClosed) {
   TestDatabase database;
   auto pool = database.pool({.idle_timeout = 1s});

@@ -206,6 +206,32 @@ TEST_F(LeadBrowsing, PagesByNextHearingRunOnFromTheLeadsWithAHearingIntoThoseWit
             "LIMIT must not be negative");
 }
 
+TEST_F(LeadBrowsing, NameSearchPagesKeepEveryOrderOfTheUnfilteredPages) {
+  sign_in();
+  // A name search's few matches are sorted apart from the other pages' plan: in every
+  // order and page by page they stay the unfiltered order's leads that match.
+  const Json names[] = {{{"defendant_name", ""}}, {{"defendant_name", "smith"}}, {{"plaintiff_names", {"Keller", "acme"}}}};
+  for (const Json& filter : names) {
+    Json matching = ok("get_lead_ids_filtered", {{"filter", filter}});
+    ASSERT_FALSE(matching.empty()) << filter.dump();
+    for (const char* sort_by : {"filing_date", "county", "case_type", "claim_amount"}) {
+      for (const char* order : {"asc", "desc"}) {
+        Ids expected;
+        for (auto id : ids_of(page({{"sortBy", sort_by}, {"sortOrder", order}})))
+          if (std::find(matching.begin(), matching.end(), Json(id)) != matching.end()) expected.push_back(id);
+        Ids walked;
+        for (std::size_t offset = 0; offset < expected.size(); offset += 2) {
+          Json p = page({{"filter", filter}, {"sortBy", sort_by}, {"sortOrder", order}, {"limit", 2}, {"offset", offset}});
+          EXPECT_EQ(p.at("total"), expected.size());
+          Ids part = ids_of(p);
+          walked.insert(walked.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(walked, expected) << filter.dump() << " " << sort_by << " " << order;
+      }
+    }
+  }
+}
+
 TEST_F(LeadBrowsing, AKeptCountStillSeesANewExclusionAndAChangedFilter) {
   sign_in();
   EXPECT_EQ(page(Json::object()).at("total"), 7);
