@@ -3,10 +3,15 @@
 # WebKitGTK 4.1 window showing a static page, in alternating runs on a virtual display of its
 # own (Xvfb with the window manager of the tests). Per run it measures, from exec, the window
 # being mapped, its first paint and the first finished screen (the picture the window still
-# shows at the end), and the PSS of the process and its web processes SECONDS after exec (and
-# their private memory, which other programs mapping the same libraries do not change); then
-# it prints the medians and the program's ratios to the bare window.
+# shows at the end), and the PSS of the process and its web processes SECONDS after exec, their
+# private memory and their anonymous PSS; then it prints the medians and the program's ratios
+# to the bare window. Library pages count in PSS and private memory by how many other processes
+# map them, so both move with what else runs on the machine (other WebKit programs above all);
+# the anonymous PSS (heaps, stacks, buffers) does not.
 #   bench/startup.sh [RUNS] [SECONDS]     (defaults: 9 runs of each, 10 s)
+# Both windows inherit the environment: WEBKIT_SKIA_ENABLE_CPU_RENDERING=1 makes the bare one
+# paint as the program does by default, WEBKIT_DISABLE_COMPOSITING_MODE=1 turns compositing off
+# in both.
 # The program (ZZ_BENCH_PROGRAM, else the build's) runs against a throw-away PostgreSQL
 # cluster and shows its sign-in screen.
 set -euo pipefail
@@ -70,10 +75,10 @@ awk '
   END {
     for (name in failed) printf "[bench] %s: %d failed runs\n", name, failed[name]
     if (!count["bare"] || !count["program"]) exit 1
-    split("mapped_ms first_paint_ms finished_ms pss_kb private_kb", keys, " ")
-    split("window mapped|first paint|first finished screen|idle PSS|idle private memory", labels, "|")
+    split("mapped_ms first_paint_ms finished_ms pss_kb private_kb anon_kb", keys, " ")
+    split("window mapped|first paint|first finished screen|idle PSS|idle private memory|idle anonymous PSS", labels, "|")
     printf "%-24s %12s %12s %8s\n", "median", "program", "bare", "ratio"
-    for (k = 1; k <= 5; k++) {
+    for (k = 1; k <= 6; k++) {
       p = median("program", keys[k]); b = median("bare", keys[k])
       unit = keys[k] ~ /_kb$/ ? "MB" : "ms"
       if (unit == "MB") { p /= 1024; b /= 1024 }

@@ -6,7 +6,7 @@
 // 3 s (at most 60 s after exec).
 //   startup-probe SECONDS COMMAND [ARGS...]
 // Prints one line: mapped_ms=N first_paint_ms=N finished_ms=N measured_ms=N pss_kb=N private_kb=N
-// processes=N
+// anon_kb=N processes=N
 // (-1 for what did not happen); with ZZ_PROBE_TRACE set, every picture's time and hash go to
 // standard error; with ZZ_PROBE_SHOT set, the last picture goes to that file (PPM). The
 // program's own output is dropped unless ZZ_PROBE_OUTPUT is set. The picture is read through MIT-SHM each time the window's
@@ -148,7 +148,8 @@ std::map<int, int> parent_table() {
 
 struct Memory {
   long pss_kb = 0;
-  long private_kb = 0;  // pages no other process maps: what other programs on the machine do not change
+  long private_kb = 0;  // pages no other process maps (library pages too, while no other program maps them)
+  long anon_kb = 0;     // PSS of pages no file backs: heaps, stacks, buffers; whatever else runs
   int processes = 0;
 };
 
@@ -158,6 +159,7 @@ void add_rollup(int pid, Memory& memory) {
   long value;
   while (rollup >> key) {
     if (key == "Pss:" && rollup >> value) memory.pss_kb += value;
+    if (key == "Pss_Anon:" && rollup >> value) memory.anon_kb += value;
     if ((key == "Private_Clean:" || key == "Private_Dirty:") && rollup >> value) memory.private_kb += value;
     rollup.ignore(1 << 16, '\n');
   }
@@ -291,8 +293,11 @@ int main(int argc, char** argv) {
   if (!samples.empty()) finished_ms = last_change_ms(samples);
   if (std::getenv("ZZ_PROBE_TRACE"))
     for (const auto& s : samples) std::fprintf(stderr, "%6ld ms %016llx\n", s.at_ms, static_cast<unsigned long long>(s.hash));
-  std::printf("mapped_ms=%ld first_paint_ms=%ld finished_ms=%ld measured_ms=%ld pss_kb=%ld private_kb=%ld processes=%d\n",
-              mapped_ms, first_paint_ms, finished_ms, measured_ms, memory.pss_kb, memory.private_kb, memory.processes);
+  std::printf(
+      "mapped_ms=%ld first_paint_ms=%ld finished_ms=%ld measured_ms=%ld pss_kb=%ld private_kb=%ld anon_kb=%ld "
+      "processes=%d\n",
+      mapped_ms, first_paint_ms, finished_ms, measured_ms, memory.pss_kb, memory.private_kb, memory.anon_kb,
+      memory.processes);
   std::fflush(stdout);
 
   kill(-child, SIGTERM);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "shell/main_queue.hpp"
+#include "shell/painting.hpp"
 
 namespace shell {
 
@@ -24,6 +25,7 @@ ShellBuilder& ShellBuilder::invoke_handler(CommandHandler handler) {
 }
 
 std::expected<void, std::string> ShellBuilder::run(AppContext context, const std::function<void(Shell&)>& on_ready) {
+  paint_on_cpu_by_default();
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("cannot open the display");
   bind_main_thread();
   // Lives until the process ends: commands still running on the pool may use it.
