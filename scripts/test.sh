@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the local services the tests use (PostgreSQL,
-# the identity provider, the object store), runs every test and stops the services again.
-# Exits non-zero when anything fails.
+# the identity provider and the other services' local peers), runs every test, scans the
+# run's output for the test secrets and stops the services again. Exits non-zero when
+# anything fails.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${ZZ_BUILD_DIR:-$root/build}"

@@ -1,6 +1,5 @@
 #include "claims/batch_ops.hpp"
 
-#include "claims/claimed_lead_row.hpp"
 #include "core/utc_time.hpp"
 #include "db/text_array.hpp"
 
@@ -23,22 +22,6 @@ StoreResult<void> mark_batch(const db::AppDatabase& db, const std::string& sql, 
 }
 
 }  // namespace
-
-const std::string kClaimedLeadsByIdsSql =
-    "SELECT id, tenant_id, user_id, lead_id::bigint, docket_number, claimed_at, notes,\n"
-    "       enriched, enriched_at, exported, exported_at, validated, validated_at,\n"
-    "       mailed, mailed_at, emailed, emailed_at, texted, texted_at,\n"
-    "       responded, responded_at, hired, hired_at\n"
-    "FROM claimed_leads\n"
-    "WHERE tenant_id = $1 AND id = ANY(CAST($2 AS TEXT[]))";
-
-StoreResult<std::vector<models::ClaimedLead>> get_claimed_leads_by_ids_batch(const db::AppDatabase& db,
-                                                                            std::string_view tenant_id,
-                                                                            const std::vector<std::string>& ids) {
-  if (ids.empty()) return std::vector<models::ClaimedLead>{};
-  return db::AppDatabase::all_rows(
-      db.query(kClaimedLeadsByIdsSql, {tenant_id, db::Param::untyped(db::text_array_literal(ids))}), read_claimed_lead);
-}
 
 StoreResult<void> mark_claimed_leads_enriched_batch(const db::AppDatabase& db, std::string_view tenant_id,
                                                     const std::vector<std::string>& ids) {

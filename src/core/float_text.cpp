@@ -2,8 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstdlib>
-#include <string>
 
 namespace core {
 
@@ -11,7 +9,10 @@ double float_as_written(float value) {
   std::array<char, 32> buffer{};
   auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   if (ec != std::errc()) return value;
-  return std::strtod(std::string(buffer.data(), end).c_str(), nullptr);
+  // Read back with from_chars too: strtod follows the locale's decimal sign, which GTK sets.
+  double out = value;
+  std::from_chars(buffer.data(), end, out);
+  return out;
 }
 
 }  // namespace core

@@ -21,7 +21,7 @@ std::expected<std::vector<std::string>, std::string> ids_within_quota(const db::
 std::expected<std::vector<models::ClaimedLead>, std::string> read_claimed_batch(const db::AppDatabase& db,
                                                                                std::string_view tenant_id,
                                                                                const std::vector<std::string>& ids) {
-  auto claimed = claims::get_claimed_leads_by_ids_batch(db, tenant_id, ids);
+  auto claimed = claims::get_claimed_leads_by_ids(db, tenant_id, ids);
   if (!claimed) return std::unexpected("Failed to batch-fetch claimed leads: " + claimed.error().text());
   return std::move(*claimed);
 }

@@ -11,7 +11,6 @@
 namespace enrichment {
 
 struct PipelineConfig {
-  std::uint64_t max_idle_connections = 3;
   std::uint32_t max_retries = 3;          // retry passes (enrichment only)
   std::uint64_t timeout_secs = 45;        // each request, connecting included
   std::uint64_t retry_base_delay_ms = 1500;  // pause before retry pass r: this x 2^r

@@ -43,6 +43,9 @@ bool has_name_search(const models::LeadFilter& filter) {
   return filter.defendant_name || filter.plaintiff_name || !filter.plaintiff_names.empty();
 }
 
+// A name search that matches at most this many leads sorts all its matches for a page.
+constexpr std::int64_t kFewNamedLeads = 20000;
+
 bool reads_few_named_leads(const models::LeadFilter& filter, std::optional<std::int64_t> matching) {
   return has_name_search(filter) && matching && *matching <= kFewNamedLeads;
 }
@@ -181,7 +184,10 @@ std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
   } else {
     counting = std::async(std::launch::async, count);
   }
-  auto leads = leads_of_page(*this, lead_page_statements(filter, sort_by, sort_order, total), page.limit, page.offset);
+  // Known before the page is read, the count may change how its ids are read.
+  std::optional<LeadPageStatements> sorted_apart;
+  if (reads_few_named_leads(filter, total)) sorted_apart = lead_page_statements(filter, sort_by, sort_order, total);
+  auto leads = leads_of_page(*this, sorted_apart ? *sorted_apart : statements, page.limit, page.offset);
   if (counting.valid()) {
     auto counted = counting.get();
     if (!counted) return std::unexpected(counted.error());

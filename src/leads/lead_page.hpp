@@ -39,9 +39,6 @@ struct LeadPageStatements {
   std::vector<OrderedIds> runs;
 };
 
-// A name search that matches at most this many leads sorts all its matches for a page.
-inline constexpr std::int64_t kFewNamedLeads = 20000;
-
 // Ordered by sort_expression and sort_direction (lead_sort.hpp), then by the lead id in the
 // same direction, so that pages neither overlap nor skip a lead. `matching`, the count when
 // it is known, only changes how the runs read the same leads.

@@ -89,14 +89,6 @@ Check check_presort_quota(db::PgConnection& connection, std::string_view tenant_
                requested);
 }
 
-std::expected<void, std::string> record_presort_usage(const db::AppDatabase& db, std::string_view tenant_id,
-                                                      const std::optional<std::string>& user_id,
-                                                      std::int32_t quantity) {
-  auto recorded = db.record_usage_event(tenant_id, user_id, db::usage_event::kPresort, quantity);
-  if (!recorded) return std::unexpected(recorded.error().text());
-  return {};
-}
-
 std::expected<void, std::string> record_presort_usage(db::PgConnection& connection, std::string_view tenant_id,
                                                       const std::optional<std::string>& user_id,
                                                       std::int32_t quantity) {

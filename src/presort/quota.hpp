@@ -43,9 +43,8 @@ std::expected<PresortQuotaCheck, std::string> check_presort_quota(const db::AppD
 std::expected<PresortQuotaCheck, std::string> check_presort_quota(db::PgConnection& connection,
                                                                   std::string_view tenant_id, std::int32_t requested);
 
-// One "presort" usage event of `quantity` (0 included); the error is the display text.
-std::expected<void, std::string> record_presort_usage(const db::AppDatabase& db, std::string_view tenant_id,
-                                                      const std::optional<std::string>& user_id, std::int32_t quantity);
+// One "presort" usage event of `quantity` (0 included), on a connection the caller holds
+// (inside its transaction); the error is the display text.
 std::expected<void, std::string> record_presort_usage(db::PgConnection& connection, std::string_view tenant_id,
                                                       const std::optional<std::string>& user_id, std::int32_t quantity);
 

@@ -75,21 +75,10 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 class ClaimedBatchAndExport : public window_test::ProgramWithServices {
  protected:
-  bool wait_for(const std::string& script, const std::function<bool(const Json&)>& shows,
-                std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-    return wait_until(
-        [&] {
-          last = host->eval(script);
-          return !last.is_null() && shows(last);
-        },
-        limit);
-  }
   bool dialog_shows(const std::function<bool(const Json&)>& shows) { return wait_for(kDialog, shows); }
   static bool has(const Json& d, const std::string& text) {
     return d["text"].get<std::string>().find(text) != std::string::npos;
   }
-
-  Json last;
 };
 
 TEST_F(ClaimedBatchAndExport, EnrichesAndValidatesInOneBatchThenExportsPresortedToAChosenFile) {

@@ -63,14 +63,6 @@ return {
 
 class ClaimedLeads : public window_test::ProgramWithServices {
  protected:
-  bool wait_for(const std::string& script, const std::function<bool(const Json&)>& shows) {
-    return wait_until(
-        [&] {
-          last = host->eval(script);
-          return !last.is_null() && shows(last);
-        },
-        std::chrono::seconds(60));
-  }
   bool wait_claimed(const std::function<bool(const Json&)>& shows) { return wait_for(kClaimed, shows); }
 
   // The claimed-lead row of `docket`, found by its selection box.
@@ -85,8 +77,6 @@ class ClaimedLeads : public window_test::ProgramWithServices {
     ASSERT_TRUE(wait_claimed([](const Json& c) { return c["panel"].is_object() && !c["panel"]["busy"].get<bool>(); }))
         << last.dump();
   }
-
-  Json last;
 };
 
 TEST_F(ClaimedLeads, ClaimsThreeFindsThemNotesAndFlagsOneAndSeesBothAfterReopening) {

@@ -74,14 +74,6 @@ std::string expected_fee(double cents) {
 
 class ExportRulesScreen : public window_test::ProgramWithServices {
  protected:
-  bool wait_for(const std::string& script, const std::function<bool(const Json&)>& shows) {
-    return wait_until(
-        [&] {
-          last = host->eval(script);
-          return !last.is_null() && shows(last);
-        },
-        std::chrono::seconds(60));
-  }
   // Waits until the tester has answered for the form as it is and shows `state` and `output`.
   bool tester_shows(const std::string& state, const std::string& output) {
     return wait_for(kDialog, [&](const Json& d) { return d["state"] == state && d["output"] == output; });
@@ -106,8 +98,6 @@ class ExportRulesScreen : public window_test::ProgramWithServices {
         << find << " holds " << host->eval("return " + find + ".value;").dump();
     host->eval("return " + find + ".blur(), true;");
   }
-
-  Json last;
 };
 
 TEST_F(ExportRulesScreen, BuildsAFeeRuleWithTheLiveTesterSavesItAndFindsTheFeesInAnExport) {

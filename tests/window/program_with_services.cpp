@@ -67,6 +67,16 @@ void ProgramWithServices::sign_in_as_jane() {
   ASSERT_TRUE(sign_in_window_gone());
 }
 
+bool ProgramWithServices::wait_for(const std::string& script, const std::function<bool(const PageJson&)>& shows,
+                                   std::chrono::milliseconds limit) {
+  return wait_until(
+      [&] {
+        last = host->eval(script);
+        return !last.is_null() && shows(last);
+      },
+      limit);
+}
+
 void ProgramWithServices::open_from_sidebar(const std::string& label) {
   press("[...document.querySelectorAll('aside[aria-label=Sidebar] button')].find((b) => b.getAttribute('aria-label') === " +
         quoted(label) + ")");

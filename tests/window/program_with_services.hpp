@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +44,11 @@ class ProgramWithServices : public ::testing::Test {
   void sign_in_as_jane();
   // Opens a page by pressing its sidebar entry, found by its label.
   void open_from_sidebar(const std::string& label);
+  // Evaluates `script` in the page until its answer is not null and `shows` holds for it;
+  // the latest answer stays in `last` for failure messages.
+  bool wait_for(const std::string& script, const std::function<bool(const PageJson&)>& shows,
+                std::chrono::milliseconds limit = std::chrono::seconds(60));
+  PageJson last;
   // The next sign-in stops at the provider's page until its form is sent.
   void hold_next_sign_in() { idp.control("hold"); }
 

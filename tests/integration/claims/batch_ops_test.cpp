@@ -27,7 +27,7 @@ class ClaimedLeadBatch : public ::testing::Test {
         " ('o1', 't-2', 'u-2', 101, 'MJ-1', '2025-03-02T11:00:00+00:00', NULL, false, false)");
   }
   std::set<std::string> read_ids(const Ids& ids, const std::string& tenant = "t-1") {
-    auto read = claims::get_claimed_leads_by_ids_batch(app, tenant, ids);
+    auto read = claims::get_claimed_leads_by_ids(app, tenant, ids);
     EXPECT_TRUE(read) << read.error().text();
     std::set<std::string> found;
     if (read)
@@ -45,7 +45,7 @@ TEST_F(ClaimedLeadBatch, ReadsTheTenantsRowsOfTheListEachOnce) {
   EXPECT_EQ(read_ids({"o1", "c1"}, "t-2"), (std::set<std::string>{"o1"}));
   EXPECT_TRUE(read_ids({}).empty());
 
-  auto read = claims::get_claimed_leads_by_ids_batch(app, "t-1", {"c1", "c\"2"});
+  auto read = claims::get_claimed_leads_by_ids(app, "t-1", {"c1", "c\"2"});
   ASSERT_TRUE(read);
   for (const auto& c : *read) {
     if (c.id == "c1") {
@@ -68,7 +68,7 @@ TEST_F(ClaimedLeadBatch, ALongListIsOneStatementAndANullClaimTimeFailsTheWholeRe
   EXPECT_EQ(read_ids(many), (std::set<std::string>{"c1"}));
 
   sql.exec("UPDATE claimed_leads SET claimed_at = NULL WHERE id = 'c1'");
-  auto read = claims::get_claimed_leads_by_ids_batch(app, "t-1", {"c1", "c\"2"});
+  auto read = claims::get_claimed_leads_by_ids(app, "t-1", {"c1", "c\"2"});
   ASSERT_FALSE(read);
   EXPECT_TRUE(read.error().text().starts_with("Database error: ")) << read.error().text();
 }

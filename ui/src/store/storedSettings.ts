@@ -7,7 +7,7 @@ import { DEFAULT_FILTER } from "./defaultFilter";
 export const FILTER_KEY = "zizivido-filter";
 export const ENRICHMENT_PROVIDER_KEY = "zizivido-enrichment-provider";
 
-function isRecord(value: unknown): value is Record<string, unknown> {
+export function isRecord(value: unknown): value is Record<string, unknown> {
   return value !== null && typeof value === "object" && !Array.isArray(value);
 }
 

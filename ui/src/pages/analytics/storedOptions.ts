@@ -3,6 +3,9 @@
 // storage at all) reads give the defaults and nothing is written.
 
 import { useState } from "react";
+import { isRecord } from "../../store/storedSettings";
+
+export { isRecord };
 
 export interface StoredOptions<T> {
   key: string;
@@ -11,10 +14,6 @@ export interface StoredOptions<T> {
   read: (stored: unknown) => T;
   loadWarning: string;
   saveWarning: string;
-}
-
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return value !== null && typeof value === "object" && !Array.isArray(value);
 }
 
 export function isTextList(value: unknown): value is string[] {

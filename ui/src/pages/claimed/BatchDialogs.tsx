@@ -5,15 +5,13 @@ import { ShieldCheck, Sparkles } from "lucide-react";
 import type { BatchProgress } from "../../api/types";
 import { Button } from "../../components/Button";
 import { percentOf, ProgressBar, TimeLeft } from "../../components/ProgressBar";
-import { formatCount } from "../../lib/format";
+import { countOf, formatCount } from "../../lib/format";
 import type { BatchListenerState } from "./batchEvents";
 import type { EnrichmentRun, ValidationRun } from "./batchRuns";
 import { ResultTiles } from "./ResultTiles";
 import { CheckRow, NoteBox, RunDialog, RunFooter, SpinnerLine } from "./RunDialog";
 
 const RATE_LIMITED = " (rate limited, retrying...)";
-
-const plural = (n: number, noun: string) => `${formatCount(n)} selected ${noun}${n === 1 ? "" : "s"}`;
 
 function BatchProgressView({
   heading,
@@ -97,7 +95,7 @@ export function EnrichDialog({
       title="Enrich Selected Leads"
       description={
         status === "confirming"
-          ? `Enrich ${plural(selectedCount, "lead")} with contact information. Already-enriched leads will be skipped automatically.`
+          ? `Enrich ${countOf(selectedCount, "selected lead")} with contact information. Already-enriched leads will be skipped automatically.`
           : undefined
       }
       className="max-w-lg"
@@ -198,7 +196,7 @@ export function ValidateDialog({
       marks={<span className="badge bg-blue-100 text-blue-800 dark:bg-blue-900/40 dark:text-blue-300">CASS-Certified™</span>}
       description={
         status === "confirming"
-          ? `Validate ${plural(selectedCount, "lead")}. Non-enriched and already-validated leads will be handled automatically.`
+          ? `Validate ${countOf(selectedCount, "selected lead")}. Non-enriched and already-validated leads will be handled automatically.`
           : undefined
       }
       className="max-w-lg"

@@ -276,7 +276,7 @@ export function ClaimedLeadsPage() {
       <ExportClaimedLeadsDialog
         run={exporting}
         rules={exportRules}
-        toValidate={leadsToValidateFirst([...selection], rows).length}
+        toValidate={exportOpen ? leadsToValidateFirst([...selection], rows).length : 0}
         storageEnabled={storage.data?.enabled === true}
       />
     </div>

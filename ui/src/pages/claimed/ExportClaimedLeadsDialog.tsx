@@ -5,7 +5,7 @@ import type { ReactNode } from "react";
 import { Cloud, FileSpreadsheet, HardDrive, TriangleAlert, User } from "lucide-react";
 import type { ExportRule, PresortStatistics } from "../../api/types";
 import { ProgressBar, TimeLeft } from "../../components/ProgressBar";
-import { formatCount } from "../../lib/format";
+import { countOf, formatCount } from "../../lib/format";
 import { cn } from "../../lib/cn";
 import type { ExportOutcome, ExportRun, ExportState } from "./exportRun";
 import { ExportRulesBlock } from "./ExportRulesBlock";
@@ -246,7 +246,7 @@ export function ExportClaimedLeadsDialog({ run, rules, toValidate, storageEnable
       onHide={run.hide}
       icon={<FileSpreadsheet className="h-5 w-5 text-blue-600" aria-hidden />}
       title="Export Claimed Leads"
-      description={`Export ${formatCount(leadCount)} selected lead${leadCount === 1 ? "" : "s"} to CSV`}
+      description={`Export ${countOf(leadCount, "selected lead")} to CSV`}
       className={cn("max-w-xl", status === "confirming" && "max-h-[90vh] overflow-y-auto")}
       footer={footer}
     >

@@ -12,10 +12,10 @@ import { logFailure, numericDate } from "./devFormat";
 import { Choice, Field } from "./fields";
 import { FormDialog } from "./FormDialog";
 import { PagedTable } from "./ListTable";
-import { usePagedList } from "./PagedList";
+import { DEV_PAGE_SIZE, usePagedList } from "./PagedList";
 
 const fetchTenants = (offset: number, search: string) =>
-  devListTenants(20, offset, search).then((answer) => ({ rows: answer?.tenants ?? [], total: answer?.total ?? 0 }));
+  devListTenants(DEV_PAGE_SIZE, offset, search).then((answer) => ({ rows: answer?.tenants ?? [], total: answer?.total ?? 0 }));
 
 const planOptions = (plans: readonly DevPlanInfo[]) => plans.map((plan) => [plan.id, plan.name] as const);
 

@@ -8,11 +8,11 @@ import { logFailure, numericDate } from "./devFormat";
 import { Choice, EmailField, Field, RoleBadge, roleOptions } from "./fields";
 import { FormDialog } from "./FormDialog";
 import { PagedTable } from "./ListTable";
-import { usePagedList } from "./PagedList";
+import { DEV_PAGE_SIZE, usePagedList } from "./PagedList";
 import { useFormTenants } from "./useFormTenants";
 
 const fetchUsers = (offset: number, search: string) =>
-  devListUsers(20, offset, search).then((answer) => ({ rows: answer?.users ?? [], total: answer?.total ?? 0 }));
+  devListUsers(DEV_PAGE_SIZE, offset, search).then((answer) => ({ rows: answer?.users ?? [], total: answer?.total ?? 0 }));
 
 function NameFields({
   prefix,
