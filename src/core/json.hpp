@@ -52,6 +52,25 @@ Json json_array(const std::vector<Record>& records) {
   return out;
 }
 
+// An object built field by field from keys the caller knows to be distinct, with room for
+// `expected` fields from the start: each field is appended, where Json's operator[] first
+// compares its key with every key before it, and growing a Json object copies every value
+// already in it (nested arrays too) instead of moving it.
+class Fields {
+ public:
+  explicit Fields(std::size_t expected) { fields_.reserve(expected); }
+  template <class T>
+  Fields& add(std::string_view key, T&& value) {
+    fields_.Json::object_t::Container::emplace_back(std::string(key), Json(std::forward<T>(value)));
+    return *this;
+  }
+  // The object; the builder is left empty.
+  Json done() { return Json(std::move(fields_)); }
+
+ private:
+  Json::object_t fields_;
+};
+
 // Writes a flattened record's keys into the enclosing object, in their order.
 void flatten_into(Json& target, const Json& record);
 

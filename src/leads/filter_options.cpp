@@ -10,24 +10,24 @@ core::Json StatuteOption::to_json() const {
 }
 
 core::Json FilterOptions::to_json() const {
-  core::Json j = core::Json::object();
-  j["counties"] = counties;
-  j["case_types"] = case_types;
-  j["case_statuses"] = case_statuses;
-  j["charge_grades"] = charge_grades;
-  j["statutes"] = core::json_array(statutes);
-  j["arresting_agencies"] = arresting_agencies;
-  j["townships"] = townships;
-  j["courts"] = courts;
-  return j;
+  return core::Fields(8)
+      .add("counties", counties)
+      .add("case_types", case_types)
+      .add("case_statuses", case_statuses)
+      .add("charge_grades", charge_grades)
+      .add("statutes", core::json_array(statutes))
+      .add("arresting_agencies", arresting_agencies)
+      .add("townships", townships)
+      .add("courts", courts)
+      .done();
 }
 
 core::Json ContextualFilterOptions::to_json() const {
-  core::Json j = core::Json::object();
-  j["statutes"] = core::json_array(statutes);
-  j["arresting_agencies"] = arresting_agencies;
-  j["townships"] = townships;
-  return j;
+  return core::Fields(3)
+      .add("statutes", core::json_array(statutes))
+      .add("arresting_agencies", arresting_agencies)
+      .add("townships", townships)
+      .done();
 }
 
 }  // namespace leads

@@ -4,46 +4,52 @@ namespace models {
 
 using core::nullable;
 
-core::Json ClaimedLead::to_json() const {
-  core::Json j = core::Json::object();
-  j["id"] = id;
-  j["tenant_id"] = tenant_id;
-  j["user_id"] = user_id;
-  j["lead_id"] = lead_id;
-  j["docket_number"] = docket_number;
-  j["claimed_at"] = claimed_at;
-  j["notes"] = nullable(notes);
-  j["enriched"] = enriched;
-  j["enriched_at"] = nullable(enriched_at);
-  j["exported"] = exported;
-  j["exported_at"] = nullable(exported_at);
-  j["validated"] = validated;
-  j["validated_at"] = nullable(validated_at);
-  j["mailed"] = mailed;
-  j["mailed_at"] = nullable(mailed_at);
-  j["emailed"] = emailed;
-  j["emailed_at"] = nullable(emailed_at);
-  j["texted"] = texted;
-  j["texted_at"] = nullable(texted_at);
-  j["responded"] = responded;
-  j["responded_at"] = nullable(responded_at);
-  j["hired"] = hired;
-  j["hired_at"] = nullable(hired_at);
-  return j;
+namespace {
+
+// The claim's own fields, with room for `extra` more after them.
+core::Fields claim_fields(const ClaimedLead& c, std::size_t extra) {
+  core::Fields fields(23 + extra);
+  fields
+      .add("id", c.id)
+      .add("tenant_id", c.tenant_id)
+      .add("user_id", c.user_id)
+      .add("lead_id", c.lead_id)
+      .add("docket_number", c.docket_number)
+      .add("claimed_at", c.claimed_at)
+      .add("notes", nullable(c.notes))
+      .add("enriched", c.enriched)
+      .add("enriched_at", nullable(c.enriched_at))
+      .add("exported", c.exported)
+      .add("exported_at", nullable(c.exported_at))
+      .add("validated", c.validated)
+      .add("validated_at", nullable(c.validated_at))
+      .add("mailed", c.mailed)
+      .add("mailed_at", nullable(c.mailed_at))
+      .add("emailed", c.emailed)
+      .add("emailed_at", nullable(c.emailed_at))
+      .add("texted", c.texted)
+      .add("texted_at", nullable(c.texted_at))
+      .add("responded", c.responded)
+      .add("responded_at", nullable(c.responded_at))
+      .add("hired", c.hired)
+      .add("hired_at", nullable(c.hired_at));
+  return fields;
 }
 
+}  // namespace
+
+core::Json ClaimedLead::to_json() const { return claim_fields(*this, 0).done(); }
+
 core::Json ClaimedLeadWithLead::to_json() const {
-  core::Json j = claimed_lead.to_json();
-  j["lead"] = lead_or_null(lead);
-  return j;
+  return claim_fields(claimed_lead, 1).add("lead", lead_or_null(lead)).done();
 }
 
 core::Json ClaimedLeadDetails::to_json() const {
-  core::Json j = claimed_lead.to_json();
-  j["lead"] = lead_or_null(lead);
-  j["charges"] = core::json_array(charges);
-  j["events"] = core::json_array(events);
-  return j;
+  return claim_fields(claimed_lead, 3)
+      .add("lead", lead_or_null(lead))
+      .add("charges", core::json_array(charges))
+      .add("events", core::json_array(events))
+      .done();
 }
 
 }  // namespace models

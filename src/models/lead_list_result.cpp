@@ -3,12 +3,12 @@
 namespace models {
 
 core::Json LeadListResult::to_json() const {
-  core::Json j = core::Json::object();
-  j["leads"] = core::json_array(leads);
-  j["total"] = total;
-  j["limit"] = limit;
-  j["offset"] = offset;
-  return j;
+  return core::Fields(4)
+      .add("leads", core::json_array(leads))
+      .add("total", total)
+      .add("limit", limit)
+      .add("offset", offset)
+      .done();
 }
 
 }  // namespace models

@@ -56,12 +56,12 @@ core::Json ExportedLead::to_json() const {
 }
 
 core::Json LeadExportedData::to_json() const {
-  core::Json j = core::Json::object();
-  j["leads"] = core::json_array(leads);
-  j["count"] = count;
-  j["file_path"] = file_path;
-  j["user_id"] = user_id;
-  return j;
+  return core::Fields(4)
+      .add("leads", core::json_array(leads))
+      .add("count", count)
+      .add("file_path", file_path)
+      .add("user_id", user_id)
+      .done();
 }
 
 }  // namespace webhooks
