@@ -3,11 +3,8 @@
 #include "auth/current_session.hpp"
 
 namespace auth {
-namespace {
 
-constexpr std::string_view kNotAuthenticated = "Not authenticated";
-
-}  // namespace
+bool has_session() { return CURRENT_SESSION.lock()->has_value(); }
 
 std::optional<models::User> signed_in_user(const db::AppDatabase& db) {
   auto session = CURRENT_SESSION.lock();

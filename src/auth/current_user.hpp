@@ -14,6 +14,11 @@
 
 namespace auth {
 
+inline constexpr std::string_view kNotAuthenticated = "Not authenticated";
+
+// Whether a session is held now (someone has signed in and not out); reads no database.
+bool has_session();
+
 // The signed-in user, with its role in its current tenant, read while the session lock is
 // held; none for every failure (no session, no user mapping, no user row, a database failure).
 std::optional<models::User> signed_in_user(const db::AppDatabase& db);

@@ -1,5 +1,7 @@
 #include "leads/commands.hpp"
 
+#include <future>
+
 #include "app/app_state.hpp"
 #include "auth/current_user.hpp"
 #include "leads/enrichment_scrub.hpp"
@@ -11,13 +13,19 @@ namespace {
 
 using app::CommandResult;
 
-// Runs `body` on the court-record handle once someone is signed in; who it is does not
-// matter, court records being the same for everyone. Nothing is read for a caller who is not.
+// Runs `body` on the court-record handle and answers with its result once someone is
+// signed in; who it is does not matter, court records being the same for everyone. Without
+// a session nothing is read. With one, its user is looked up while `body` reads (it only
+// reads), so that the round trip adds no time, and what was read is dropped unless the
+// lookup finds the user.
 template <class Body>
 CommandResult when_signed_in(const app::CommandContext& context, Body body) {
-  auto current = auth::get_current_user_and_tenant(*context.state->app_db);
-  if (!current) return std::unexpected(current.error());
-  return body(*context.state->leads_db);
+  if (!auth::has_session()) return std::unexpected(std::string(auth::kNotAuthenticated));
+  auto signed_in = std::async(std::launch::async,
+                              [&] { return auth::get_current_user_and_tenant(*context.state->app_db); });
+  CommandResult answer = body(*context.state->leads_db);
+  if (auto current = signed_in.get(); !current) return std::unexpected(current.error());
+  return answer;
 }
 
 core::Json json_of(const std::vector<std::int64_t>& ids) { return core::Json(ids); }
