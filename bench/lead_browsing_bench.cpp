@@ -4,7 +4,7 @@
 // Prints the median of each. A benchmark driver run by bench/lead-browsing.sh, never by the
 // tests.
 //
-//   lead-browsing-bench RUNS
+//   lead-browsing-bench RUNS [PART]     (PART: only the cases whose name holds it)
 //
 // The commands run as the interface reaches them, signed in (a user of its own, of a tenant
 // with 100,000 claimed leads and an unlimited plan), with their arguments checked and their
@@ -205,7 +205,16 @@ Case page_case(std::string name, const leads::LeadsDatabase& leads_db, PageCall 
   if (!ids) throw std::runtime_error(ids.error().text());
   Bare bare;
   if (call.fresh_count) bare.leads.push_back(with_values(statements.count));
-  for (const auto& s : ran) bare.leads.push_back(with_values(s));
+  for (const auto& s : ran) {
+    if (!s.parallel_workers) {
+      bare.leads.push_back(with_values(s));
+      continue;
+    }
+    bare.leads.push_back("BEGIN READ ONLY");
+    bare.leads.push_back(fmt::format("SET LOCAL max_parallel_workers_per_gather = {}", s.parallel_workers));
+    bare.leads.push_back(with_values(s));
+    bare.leads.push_back("COMMIT");
+  }
   if (!ids->empty()) bare.leads.push_back(with_values(leads::leads_by_ids_statement(*ids)));
   Case c{std::move(name), "get_leads", [args](int) { return args; }, [bare](int) { return bare; }};
   if (call.fresh_count) c.before = [&leads_db] { leads_db.forget_kept_counts(); };
@@ -234,10 +243,11 @@ Case claimed_page_case(std::string name, db::AppDatabase& app_db, const leads::L
 int main(int argc, char** argv) {
   try {
     int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+    const char* only = argc > 2 ? argv[2] : nullptr;
     const char* url = std::getenv("LEADS_DATABASE_URL");
     const char* app_url = std::getenv("APP_DATABASE_URL");
     if (!url || !app_url || runs < 1)
-      throw std::runtime_error("usage: LEADS_DATABASE_URL=... APP_DATABASE_URL=... lead-browsing-bench RUNS");
+      throw std::runtime_error("usage: LEADS_DATABASE_URL=... APP_DATABASE_URL=... lead-browsing-bench RUNS [PART]");
     auto options = db::ConnectOptions::parse(url);
     if (!options) throw std::runtime_error(options.error().message);
     auto app_options = db::ConnectOptions::parse(app_url);
@@ -341,6 +351,7 @@ int main(int argc, char** argv) {
     Psql psql{PsqlSession(*options), PsqlSession(*app_options)};
     fmt::print("{:<46} {:>10} {:>10} {:>7}\n", "command (median)", "ours ms", "psql ms", "ratio");
     for (const auto& c : cases) {
+      if (only && c.name.find(only) == std::string::npos) continue;
       Medians m = time_case(commands, psql, c, runs);
       fmt::print("{:<46} {:>10.1f} {:>10.1f} {:>7.2f}\n", c.name, m.ours, m.psql, m.ours / m.psql);
       std::fflush(stdout);

@@ -125,6 +125,20 @@ std::expected<PgResult, PgError> PgPool::read(std::string_view sql, const Params
   return checked_exec(sql, params);
 }
 
+std::expected<PgResult, PgError> PgPool::read_in_parallel(std::string_view sql, const Params& params, int workers) {
+  auto connection = acquire();
+  if (!connection) return std::unexpected(connection.error());
+  PgConnection& c = **connection;
+  const std::string begin =
+      "BEGIN READ ONLY; SET LOCAL max_parallel_workers_per_gather = " + std::to_string(std::max(workers, 0));
+  if (auto began = c.exec_script(begin); !began) return std::unexpected(began.error());
+  auto result = c.exec(sql, params);
+  // A connection whose transaction could not end is closed when it goes back, not reused.
+  auto ended = c.exec_script(result ? "COMMIT" : "ROLLBACK");
+  if (result && !ended) return std::unexpected(ended.error());
+  return result;
+}
+
 std::size_t PgPool::open_connections() const {
   std::lock_guard lock(mutex_);
   return open_;

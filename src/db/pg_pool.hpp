@@ -79,6 +79,11 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
   // while running may have written.
   std::expected<PgResult, PgError> read(std::string_view sql, const Params& params = {});
 
+  // One statement that only reads and walks much of a table, allowed up to `workers`
+  // parallel workers where the server's default allows fewer: SET LOCAL in a read-only
+  // transaction of its own, ended before the connection goes back.
+  std::expected<PgResult, PgError> read_in_parallel(std::string_view sql, const Params& params, int workers);
+
   // Connections open now, handed out or idle.
   std::size_t open_connections() const;
   const PoolSettings& settings() const { return settings_; }

@@ -26,6 +26,10 @@ constexpr std::string_view kLatestEventOfLead =
 constexpr std::string_view kNoDatedEvent =
     " AND NOT EXISTS (SELECT 1 FROM calendar_events ce WHERE ce.lead_id = l.id AND ce.event_date IS NOT NULL)";
 
+// A deep page in hearing order walks the events before it, probing each for a later event
+// of its lead and for a complete lead: several workers share that walk.
+constexpr int kHearingWalkWorkers = 4;
+
 std::vector<OrderedIds> next_hearing_runs(const WhereClause& where, std::string_view direction) {
   const std::string joins = where.person_joins();
   OrderedIds undated{db::convert_placeholders("SELECT l.id FROM leads l\n" + joins + where.text + std::string(kNoDatedEvent)),
@@ -33,7 +37,7 @@ std::vector<OrderedIds> next_hearing_runs(const WhereClause& where, std::string_
   OrderedIds dated{db::convert_placeholders("SELECT l.id FROM calendar_events ce JOIN leads l ON l.id = ce.lead_id\n" +
                                             joins + where.text + std::string(kLatestEventOfLead) +
                                             " GROUP BY ce.event_date, l.id"),
-                   fmt::format("ce.event_date {0}, l.id {0}", direction), where.bind()};
+                   fmt::format("ce.event_date {0}, l.id {0}", direction), where.bind(), kHearingWalkWorkers};
   // NULL sorts first in descending order and last in ascending order.
   if (direction == "DESC") return {std::move(undated), std::move(dated)};
   return {std::move(dated), std::move(undated)};
@@ -74,7 +78,7 @@ std::expected<std::vector<models::Lead>, LeadsError> leads_of_page(const LeadsDa
 
 Statement OrderedIds::page(std::int32_t limit, std::int32_t offset) const {
   Statement s{fmt::format("{} ORDER BY {} LIMIT ${} OFFSET ${}", select, order, params.size() + 1, params.size() + 2),
-              params};
+              params, parallel_workers};
   s.params.emplace_back(limit);
   s.params.emplace_back(offset);
   return s;
@@ -139,7 +143,8 @@ std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::page_ids(con
     const std::int32_t wanted = limit - static_cast<std::int32_t>(ids.size());
     const Statement page = run.page(wanted, skip);
     if (ran) ran->push_back(page);
-    auto rows = pool_->query(page.sql, page.params);
+    auto rows = page.parallel_workers ? pool_->read_in_parallel(page.sql, page.params, page.parallel_workers)
+                                      : pool_->query(page.sql, page.params);
     if (!rows) return std::unexpected(query_failure(rows.error()));
     for (int i = 0; i < rows->rows(); ++i) {
       db::Row row(*rows, i);

@@ -16,6 +16,9 @@ namespace leads {
 struct Statement {
   std::string sql;  // with $1 .. $n
   db::Params params;
+  // When above 0, the statement walks much of a table and runs with up to this many parallel
+  // workers (db::PgPool::read_in_parallel).
+  int parallel_workers = 0;
 };
 
 // The ids of a run of leads in one order: `select` (with $1 .. $n for `params`) gives them,
@@ -24,6 +27,7 @@ struct OrderedIds {
   std::string select;
   std::string order;
   db::Params params;
+  int parallel_workers = 0;  // as in Statement, for its pages
 
   // `limit` ids from `offset` on, bound as $n+1 and $n+2.
   Statement page(std::int32_t limit, std::int32_t offset) const;

@@ -112,6 +112,33 @@ TEST(PgPool, AReadOnAConnectionThatDiedWhileIdleRunsAgainOnAFreshOne) {
   }
 }
 
+TEST(PgPool, AReadInParallelHasItsWorkersAndReadOnlyTransactionForItsOwnStatementOnly) {
+  TestDatabase database;
+  auto pool = database.pool({.max_connections = 1});
+  constexpr std::string_view kSettings =
+      "SELECT current_setting('max_parallel_workers_per_gather'), current_setting('transaction_read_only')";
+  auto before = pool->query(kSettings);
+  ASSERT_TRUE(before) << before.error().message;
+  ASSERT_NE(before->raw(0, 0), "7");
+
+  auto widened = pool->read_in_parallel(kSettings, {}, 7);
+  ASSERT_TRUE(widened) << widened.error().message;
+  EXPECT_EQ(widened->raw(0, 0), "7");
+  EXPECT_EQ(widened->raw(0, 1), "on");
+  EXPECT_EQ(pool->read_in_parallel("CREATE TEMP TABLE written (x INT)", {}, 7).error().message,
+            "cannot execute CREATE TABLE in a read-only transaction");
+  EXPECT_EQ(pool->read_in_parallel("SELECT 1/0", {}, 7).error().message, "division by zero");
+
+  // The one connection afterwards, after a success and after failures: out of the
+  // transaction, with the server's own setting, free to write.
+  auto after = pool->query(kSettings);
+  ASSERT_TRUE(after) << after.error().message;
+  EXPECT_EQ(after->raw(0, 0), before->raw(0, 0));
+  EXPECT_EQ(after->raw(0, 1), "off");
+  EXPECT_TRUE(pool->query("CREATE TEMP TABLE written (x INT)"));
+  EXPECT_EQ(pool->open_connections(), 1u);
+}
+
 TEST(PgPool, IdleConnectionsAreClosed) {
   TestDatabase database;
   auto pool = database.pool({.idle_timeout = 1s});
