@@ -183,6 +183,18 @@ std::string days_ago(int days) {
   return date::format("%F", today - date::days{days});
 }
 
+// What psql runs for a statement: with its values written in, and inside the transaction
+// of its parallel workers' settings when it has them, as db::PgPool::read_in_parallel runs it.
+void add_statement(std::vector<std::string>& out, const Statement& s) {
+  if (s.parallel_workers <= 0) {
+    out.push_back(with_values(s));
+    return;
+  }
+  out.insert(out.end(), {"BEGIN READ ONLY", "SET LOCAL parallel_setup_cost = 100",
+                         fmt::format("SET LOCAL max_parallel_workers_per_gather = {}", s.parallel_workers),
+                         with_values(s), "COMMIT"});
+}
+
 // A get_leads call and the statements it runs: the count unless it is kept, the page's id
 // statements as the command runs them, the rows of the ids found.
 struct PageCall {
@@ -204,17 +216,8 @@ Case page_case(std::string name, const leads::LeadsDatabase& leads_db, PageCall 
   auto ids = leads_db.page_ids(statements, call.limit, call.offset, &ran);
   if (!ids) throw std::runtime_error(ids.error().text());
   Bare bare;
-  if (call.fresh_count) bare.leads.push_back(with_values(statements.count));
-  for (const auto& s : ran) {
-    if (!s.parallel_workers) {
-      bare.leads.push_back(with_values(s));
-      continue;
-    }
-    bare.leads.push_back("BEGIN READ ONLY");
-    bare.leads.push_back(fmt::format("SET LOCAL max_parallel_workers_per_gather = {}", s.parallel_workers));
-    bare.leads.push_back(with_values(s));
-    bare.leads.push_back("COMMIT");
-  }
+  if (call.fresh_count) add_statement(bare.leads, statements.count);
+  for (const auto& s : ran) add_statement(bare.leads, s);
   if (!ids->empty()) bare.leads.push_back(with_values(leads::leads_by_ids_statement(*ids)));
   Case c{std::move(name), "get_leads", [args](int) { return args; }, [bare](int) { return bare; }};
   if (call.fresh_count) c.before = [&leads_db] { leads_db.forget_kept_counts(); };

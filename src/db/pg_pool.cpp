@@ -129,8 +129,8 @@ std::expected<PgResult, PgError> PgPool::read_in_parallel(std::string_view sql, 
   auto connection = acquire();
   if (!connection) return std::unexpected(connection.error());
   PgConnection& c = **connection;
-  const std::string begin =
-      "BEGIN READ ONLY; SET LOCAL max_parallel_workers_per_gather = " + std::to_string(std::max(workers, 0));
+  const std::string begin = "BEGIN READ ONLY; SET LOCAL parallel_setup_cost = 100; "
+                            "SET LOCAL max_parallel_workers_per_gather = " + std::to_string(std::max(workers, 0));
   if (auto began = c.exec_script(begin); !began) return std::unexpected(began.error());
   auto result = c.exec(sql, params);
   // A connection whose transaction could not end is closed when it goes back, not reused.

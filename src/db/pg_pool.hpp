@@ -79,8 +79,9 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
   // while running may have written.
   std::expected<PgResult, PgError> read(std::string_view sql, const Params& params = {});
 
-  // One statement that only reads and walks much of a table, allowed up to `workers`
-  // parallel workers where the server's default allows fewer: SET LOCAL in a read-only
+  // One statement that only reads and walks much of a table: allowed up to `workers`
+  // parallel workers where the server's default allows fewer, and costing their start at a
+  // tenth of the default, so the planner takes them for it. SET LOCAL in a read-only
   // transaction of its own, ended before the connection goes back.
   std::expected<PgResult, PgError> read_in_parallel(std::string_view sql, const Params& params, int workers);
 

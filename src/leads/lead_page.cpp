@@ -26,9 +26,10 @@ constexpr std::string_view kLatestEventOfLead =
 constexpr std::string_view kNoDatedEvent =
     " AND NOT EXISTS (SELECT 1 FROM calendar_events ce WHERE ce.lead_id = l.id AND ce.event_date IS NOT NULL)";
 
-// A deep page in hearing order walks the events before it, probing each for a later event
-// of its lead and for a complete lead: several workers share that walk.
-constexpr int kHearingWalkWorkers = 4;
+// Reads that visit much of a table share the walk among several workers: a deep page in
+// hearing order probes every event before it for a later event of its lead and for a
+// complete lead; the count of a text search rechecks every trigram match on its row.
+constexpr int kWideReadWorkers = 4;
 
 std::vector<OrderedIds> next_hearing_runs(const WhereClause& where, std::string_view direction) {
   const std::string joins = where.person_joins();
@@ -37,7 +38,7 @@ std::vector<OrderedIds> next_hearing_runs(const WhereClause& where, std::string_
   OrderedIds dated{db::convert_placeholders("SELECT l.id FROM calendar_events ce JOIN leads l ON l.id = ce.lead_id\n" +
                                             joins + where.text + std::string(kLatestEventOfLead) +
                                             " GROUP BY ce.event_date, l.id"),
-                   fmt::format("ce.event_date {0}, l.id {0}", direction), where.bind(), kHearingWalkWorkers};
+                   fmt::format("ce.event_date {0}, l.id {0}", direction), where.bind(), kWideReadWorkers};
   // NULL sorts first in descending order and last in ascending order.
   if (direction == "DESC") return {std::move(undated), std::move(dated)};
   return {std::move(dated), std::move(undated)};
@@ -92,7 +93,9 @@ LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const 
   const WhereClause where = build_where_clause(filter);
   const std::string from = "FROM leads l\n" + where.person_joins() + where.text;
   const std::string_view direction = sort_direction(sort_order);
-  LeadPageStatements statements{{db::convert_placeholders("SELECT COUNT(*) " + from), where.bind()}, {}};
+  LeadPageStatements statements{
+      {db::convert_placeholders("SELECT COUNT(*) " + from), where.bind(), filter.search_text ? kWideReadWorkers : 0},
+      {}};
   if (sort_expression(sort_by) == kLatestEventDate) {
     statements.runs = next_hearing_runs(where, direction);
   } else if (reads_few_named_leads(filter, matching)) {
@@ -122,9 +125,14 @@ Statement docket_numbers_statement(const std::vector<std::int64_t>& ids) {
           {db::Param::untyped(id_array_text(ids))}};
 }
 
+std::expected<db::PgResult, db::PgError> LeadsDatabase::read(const Statement& s) const {
+  if (s.parallel_workers > 0) return pool_->read_in_parallel(s.sql, s.params, s.parallel_workers);
+  return pool_->query(s.sql, s.params);
+}
+
 std::expected<std::int64_t, LeadsError> LeadsDatabase::kept_count(const Statement& count) const {
   if (auto kept = counts_->find(count.sql, count.params)) return *kept;
-  auto counted = pool_->query(count.sql, count.params);
+  auto counted = read(count);
   if (!counted) return std::unexpected(query_failure(counted.error()));
   db::Row row(*counted, 0);
   std::int64_t total = row.i64(0);
@@ -143,8 +151,7 @@ std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::page_ids(con
     const std::int32_t wanted = limit - static_cast<std::int32_t>(ids.size());
     const Statement page = run.page(wanted, skip);
     if (ran) ran->push_back(page);
-    auto rows = page.parallel_workers ? pool_->read_in_parallel(page.sql, page.params, page.parallel_workers)
-                                      : pool_->query(page.sql, page.params);
+    auto rows = read(page);
     if (!rows) return std::unexpected(query_failure(rows.error()));
     for (int i = 0; i < rows->rows(); ++i) {
       db::Row row(*rows, i);

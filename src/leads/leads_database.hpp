@@ -117,6 +117,8 @@ class LeadsDatabase {
   explicit LeadsDatabase(std::shared_ptr<db::PgPool> pool)
       : pool_(std::move(pool)), counts_(std::make_shared<KeptCounts>()) {}
 
+  // One statement of a page, with its parallel workers when it asks for them.
+  std::expected<db::PgResult, db::PgError> read(const Statement& s) const;
   // The count of `count`, kept or counted now (and then kept).
   std::expected<std::int64_t, LeadsError> kept_count(const Statement& count) const;
 

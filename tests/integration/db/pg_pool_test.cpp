@@ -116,15 +116,18 @@ TEST(PgPool, AReadInParallelHasItsWorkersAndReadOnlyTransactionForItsOwnStatemen
   TestDatabase database;
   auto pool = database.pool({.max_connections = 1});
   constexpr std::string_view kSettings =
-      "SELECT current_setting('max_parallel_workers_per_gather'), current_setting('transaction_read_only')";
+      "SELECT current_setting('max_parallel_workers_per_gather'), current_setting('transaction_read_only'), "
+      "current_setting('parallel_setup_cost')";
   auto before = pool->query(kSettings);
   ASSERT_TRUE(before) << before.error().message;
   ASSERT_NE(before->raw(0, 0), "7");
+  ASSERT_NE(before->raw(0, 2), "100");
 
   auto widened = pool->read_in_parallel(kSettings, {}, 7);
   ASSERT_TRUE(widened) << widened.error().message;
   EXPECT_EQ(widened->raw(0, 0), "7");
   EXPECT_EQ(widened->raw(0, 1), "on");
+  EXPECT_EQ(widened->raw(0, 2), "100");
   EXPECT_EQ(pool->read_in_parallel("CREATE TEMP TABLE written (x INT)", {}, 7).error().message,
             "cannot execute CREATE TABLE in a read-only transaction");
   EXPECT_EQ(pool->read_in_parallel("SELECT 1/0", {}, 7).error().message, "division by zero");
@@ -135,6 +138,7 @@ TEST(PgPool, AReadInParallelHasItsWorkersAndReadOnlyTransactionForItsOwnStatemen
   ASSERT_TRUE(after) << after.error().message;
   EXPECT_EQ(after->raw(0, 0), before->raw(0, 0));
   EXPECT_EQ(after->raw(0, 1), "off");
+  EXPECT_EQ(after->raw(0, 2), before->raw(0, 2));
   EXPECT_TRUE(pool->query("CREATE TEMP TABLE written (x INT)"));
   EXPECT_EQ(pool->open_connections(), 1u);
 }
