@@ -2,7 +2,7 @@
 # Shared by the benchmark scripts: builds a benchmark driver, a court-record database of
 # generated leads on a throw-away PostgreSQL cluster (removed at the end) and runs the
 # driver on it with LEADS_DATABASE_URL and APP_DATABASE_URL set.
-#   bench/court-records-bench.sh TARGET LEADS RUNS
+#   bench/court-records-bench.sh TARGET LEADS RUNS [ARG...]   (ARGs go to the driver after RUNS)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${ZZ_BUILD_DIR:-$root/build}"
@@ -21,4 +21,4 @@ bash "$root/scripts/pg-cluster.sh" start "$work/pg"
 . "$work/pg/env.sh"
 bash "$root/scripts/generate-court-records.sh" "$LEADS_DATABASE_URL" "$leads" --with-schema
 echo "[bench] $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-"$build_dir/bench/$target" "$runs"
+"$build_dir/bench/$target" "$runs" "${@:4}"

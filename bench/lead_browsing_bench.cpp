@@ -32,6 +32,7 @@
 #include "app/command_table.hpp"
 #include "app/dispatcher.hpp"
 #include "auth/current_session.hpp"
+#include "auth/current_user.hpp"
 #include "claims/store.hpp"
 #include "keystore/simple_keystore.hpp"
 #include "webhooks/webhook_dispatcher.hpp"
@@ -124,6 +125,7 @@ struct Case {
   std::function<core::Json(int)> args;
   std::function<Bare(int)> bare;
   std::function<void()> before = [] {};
+  std::function<core::Json()> direct;  // timed instead of the command when set
 };
 
 struct Medians {
@@ -145,7 +147,7 @@ Medians time_case(Commands& commands, Psql& psql, const Case& c, int runs) {
     auto time_ours = [&] {
       c.before();
       auto start = Clock::now();
-      core::Json answer = commands.call(c.command, args);
+      core::Json answer = c.direct ? c.direct() : commands.call(c.command, args);
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       const bool empty = answer.is_array() ? answer.empty()
                          : answer.contains("leads") ? answer["leads"].empty() && args.value("limit", 1) > 0
@@ -228,8 +230,8 @@ Statement app_statement(const claims::ClaimedLeadsStatement& s) { return {s.sql,
 
 // A claimed-lead page: its statement on the application database and the court records of
 // its rows.
-Case claimed_page_case(std::string name, db::AppDatabase& app_db, const leads::LeadsDatabase& leads_db,
-                       core::Json args, const claims::ClaimedLeadFilter& filter) {
+Case claimed_page_case(std::string name, db::AppDatabase& app_db, core::Json args,
+                       const claims::ClaimedLeadFilter& filter) {
   const Statement page = app_statement(
       claims::claimed_leads_page_statement("bench-tenant", args.value("limit", 100), args.value("offset", 0), filter));
   auto rows = app_db.query(page.sql, page.params);
@@ -336,9 +338,9 @@ int main(int argc, char** argv) {
     claims::ClaimedLeadFilter none, one_day;
     one_day.claimed_from = days_ago(20);
     one_day.claimed_to = days_ago(20);
-    cases.push_back(claimed_page_case("get_claimed_leads first page of 25", *shared_app, ldb, {{"limit", 25}, {"offset", 0}}, none));
-    cases.push_back(claimed_page_case("get_claimed_leads page @50000", *shared_app, ldb, {{"limit", 25}, {"offset", 50000}}, none));
-    cases.push_back(claimed_page_case("get_claimed_leads one claim day", *shared_app, ldb,
+    cases.push_back(claimed_page_case("get_claimed_leads first page of 25", *shared_app, {{"limit", 25}, {"offset", 0}}, none));
+    cases.push_back(claimed_page_case("get_claimed_leads page @50000", *shared_app, {{"limit", 25}, {"offset", 50000}}, none));
+    cases.push_back(claimed_page_case("get_claimed_leads one claim day", *shared_app,
                                       {{"limit", 25}, {"offset", 0}, {"claimedFrom", *one_day.claimed_from}, {"claimedTo", *one_day.claimed_to}},
                                       one_day));
     for (const auto& [label, filter] : {std::pair{"all", none}, {"one claim day", one_day}}) {
@@ -350,6 +352,19 @@ int main(int argc, char** argv) {
     }
     cases.push_back({"get_claimed_lead_ids (100,000+)", "get_claimed_lead_ids", [](int) { return core::Json::object(); },
                      [](int) { return Bare{{}, {"SELECT lead_id FROM claimed_leads WHERE tenant_id = 'bench-tenant'"}}; }});
+
+    // Every tenant command (claims, claimed leads) runs this lookup before its own statements,
+    // which the psql figures above leave out; court-record commands run it alongside theirs.
+    cases.push_back({.name = "sign-in lookup, alone",
+                     .args = [](int) { return core::Json::object(); },
+                     .bare = [](int) {
+                       return Bare{{}, {with_values(Statement{db::kSignedInUserAndTenant, {std::string("bench-sub")}})}};
+                     },
+                     .direct = [&shared_app] {
+                       auto current = auth::get_current_user_and_tenant(*shared_app);
+                       if (!current) throw std::runtime_error("sign-in lookup: " + current.error());
+                       return core::Json(current->second.id);
+                     }});
 
     Psql psql{PsqlSession(*options), PsqlSession(*app_options)};
     fmt::print("{:<46} {:>10} {:>10} {:>7}\n", "command (median)", "ours ms", "psql ms", "ratio");
