@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/c_locale_numbers.hpp"
+
 namespace db {
 namespace {
 
@@ -45,6 +47,7 @@ std::optional<double> parse_double(std::string_view text) {
   if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
   std::string copy(text);
   char* end = nullptr;
+  const core::CLocaleNumbers c_locale;
   double value = std::strtod(copy.c_str(), &end);
   if (copy.empty() || end != copy.c_str() + copy.size()) return std::nullopt;
   return value;

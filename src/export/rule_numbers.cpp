@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/c_locale_numbers.hpp"
 #include "leads/sql_values.hpp"
 
 namespace exports {
@@ -64,6 +65,7 @@ std::optional<double> parse_number(std::string_view text) {
   if (!is_decimal_syntax(body)) return std::nullopt;
   // strtod reads the nearest double; the syntax check above keeps it to our grammar.
   const std::string copy(text);
+  const core::CLocaleNumbers c_locale;
   return std::strtod(copy.c_str(), nullptr);
 }
 
@@ -76,6 +78,7 @@ std::string fixed_number(double value, std::uint32_t digits) {
   if (auto special = special_text(value)) return *special;
   const int precision = static_cast<int>(std::min(digits, kMaxDigits));
   // printf rounds the exact binary value, ties to even, and writes no point for precision 0.
+  const core::CLocaleNumbers c_locale;
   const int size = std::snprintf(nullptr, 0, "%.*f", precision, value);
   std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
   std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, value);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "db/pg_pool.hpp"
+#include "support/comma_locale.hpp"
 #include "support/test_database.hpp"
 
 using testing_support::TestDatabase;
@@ -48,6 +49,20 @@ TEST(PgResult, NullsAndNonFiniteDoublesReadAsTheyAre) {
   EXPECT_EQ(row.f64(5), 12.5);
   EXPECT_EQ(row.i64(6), 3);
   EXPECT_FALSE(row.error());
+}
+
+TEST(PgResult, DoublesReadTheSameUnderACommaLocale) {
+  TestDatabase database;
+  auto pool = database.pool();
+  testing_support::CommaLocale comma;
+  ASSERT_EQ(comma.failure(), "");
+  auto result = pool->query("SELECT 2.5::float8, 1234.56::numeric, -1.5e-3::float8");
+  ASSERT_TRUE(result) << result.error().message;
+  db::Row row(*result, 0);
+  EXPECT_EQ(row.f64(0), 2.5);
+  EXPECT_EQ(row.f64(1), 1234.56);
+  EXPECT_EQ(row.f64(2), -1.5e-3);
+  EXPECT_FALSE(row.error()) << row.error()->message;
 }
 
 TEST(PgResult, ARequiredNullOrAnotherTypeIsAnErrorThatKeepsTheFirstFailure) {
