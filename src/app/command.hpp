@@ -35,8 +35,4 @@ struct Command {
   Handler handler;  // empty: the command's feature is not part of this build
 };
 
-// A body for commands whose feature is not built: the dispatcher answers
-// "<name> is not available in this build" after the arguments decode.
-inline const Handler unavailable{};
-
 }  // namespace app
