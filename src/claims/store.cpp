@@ -65,8 +65,12 @@ StoreResult<void> mark(const db::AppDatabase& db, std::string_view statement, st
 ClaimedLeadsStatement claimed_leads_page_statement(std::string_view tenant_id, std::optional<std::int32_t> limit,
                                                    std::optional<std::int32_t> offset, const ClaimedLeadFilter& filter) {
   auto conditions = build_claimed_lead_conditions(filter, 4);
-  return {std::string(kClaimedLeadColumns) + "FROM claimed_leads WHERE " + conditions.sql +
-              "\nORDER BY claimed_at DESC LIMIT $2 OFFSET $3",
+  // Within claim-day bounds the same order, day first: the planner then reads the days'
+  // claims from their index instead of walking every later claim, which it guesses evenly
+  // spread. Claim times all have one form, so the day orders them as the whole text does.
+  const bool by_day = filter.claimed_from || filter.claimed_to;
+  return {std::string(kClaimedLeadColumns) + "FROM claimed_leads WHERE " + conditions.sql + "\nORDER BY " +
+              (by_day ? "LEFT(claimed_at, 10) DESC, " : "") + "claimed_at DESC LIMIT $2 OFFSET $3",
           with_tenant(tenant_id, {limit.value_or(100), offset.value_or(0)}, std::move(conditions.params)),
           conditions.matches_nothing};
 }

@@ -61,7 +61,7 @@ const std::map<std::string, std::pair<std::string, std::string>> kIndexes = {
     {"idx_claimed_leads_lead", {"claimed_leads", "lead_id"}},
     {"idx_claimed_leads_date", {"claimed_leads", "claimed_at"}},
     {"idx_claimed_leads_tenant_date", {"claimed_leads", "tenant_id, claimed_at"}},
-    {"idx_claimed_leads_tenant_day", {"claimed_leads", "tenant_id, \"left\"(claimed_at, 10)"}},
+    {"idx_claimed_leads_tenant_day_time", {"claimed_leads", "tenant_id, \"left\"(claimed_at, 10), claimed_at"}},
     {"idx_saved_searches_tenant", {"saved_searches", "tenant_id"}},
     {"idx_saved_searches_user", {"saved_searches", "user_id"}},
     {"idx_webhooks_tenant", {"webhooks", "tenant_id"}},
