@@ -55,6 +55,12 @@ const std::string_view kImbSerialLatest = R"SQL(
 CREATE INDEX IF NOT EXISTS idx_imb_serial_tenant_latest ON imb_serial_numbers(tenant_id, created_at DESC, id DESC);
 )SQL";
 
+// Claim-day pages read the (tenant, day, time) index of the schema, which covers what the
+// (tenant, day) index before it served.
+const std::string_view kSupersededClaimDayIndex = R"SQL(
+DROP INDEX IF EXISTS idx_claimed_leads_tenant_day;
+)SQL";
+
 // Cached analytics results never survive a restart.
 const std::string_view kDropQueryCache = R"SQL(
 DROP TABLE IF EXISTS query_cache;
@@ -97,7 +103,8 @@ WHERE id = 'dev' AND (max_ai_generations_period IS NULL OR (max_ai_generations_d
 const std::string& migration_script() {
   static const std::string script =
       join({kGenderTables, kPlanAndLeadColumns, kDevPlanComment, kInsertPlan, "VALUES ", kDevPlanValues, kMailing,
-            kGlobalTenant, kDropQueryCache, kQueryCache, kExportRules, kWideStoredBytes, kImbSerialLatest});
+            kGlobalTenant, kDropQueryCache, kQueryCache, kExportRules, kWideStoredBytes, kImbSerialLatest,
+            kSupersededClaimDayIndex});
   return script;
 }
 

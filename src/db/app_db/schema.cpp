@@ -130,7 +130,6 @@ CREATE INDEX IF NOT EXISTS idx_claimed_leads_date ON claimed_leads(claimed_at);
 CREATE INDEX IF NOT EXISTS idx_claimed_leads_tenant_date ON claimed_leads(tenant_id, claimed_at);
 -- A tenant's claim days, each in claim order: a page of a few days reads only their claims
 CREATE INDEX IF NOT EXISTS idx_claimed_leads_tenant_day_time ON claimed_leads(tenant_id, (LEFT(claimed_at, 10)), claimed_at);
-DROP INDEX IF EXISTS idx_claimed_leads_tenant_day;
 CREATE INDEX IF NOT EXISTS idx_saved_searches_tenant ON saved_searches(tenant_id);
 CREATE INDEX IF NOT EXISTS idx_saved_searches_user ON saved_searches(user_id);
 

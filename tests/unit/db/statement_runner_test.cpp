@@ -39,10 +39,10 @@ TEST(SplitStatements, TheBuiltInScriptsSplitIntoWholeStatements) {
   for (const auto& s : schema)
     EXPECT_TRUE(starts_with_any(s, {"CREATE TABLE IF NOT EXISTS ", "CREATE INDEX IF NOT EXISTS ", "INSERT INTO "})) << s;
   auto migration = db::split_statements(db::scripts::migration_script());
-  EXPECT_EQ(migration.size(), 35u);
+  EXPECT_EQ(migration.size(), 36u);
   for (const auto& s : migration)
     EXPECT_TRUE(starts_with_any(s, {"CREATE TABLE IF NOT EXISTS ", "CREATE INDEX IF NOT EXISTS ", "INSERT INTO ",
-                                    "ALTER TABLE ", "DROP TABLE IF EXISTS "}))
+                                    "ALTER TABLE ", "DROP TABLE IF EXISTS ", "DROP INDEX IF EXISTS "}))
         << s;
   EXPECT_EQ(db::split_statements(db::scripts::seed_plans_statement()).size(), 1u);
   for (const auto& migration : db::scripts::data_migrations())
