@@ -88,8 +88,14 @@ class Driver {
     std::function<void()> run;
   };
 
+  // The page may have loaded before it is watched: the program opens its main window before
+  // its start-up work, and the driver starts only after that work.
+  static bool has_loaded(WebKitWebView* view) {
+    return !webkit_web_view_is_loading(view) && webkit_web_view_get_estimated_load_progress(view) >= 1.0;
+  }
+
   void watch(shell::Window& window) {
-    loaded_[window.label()] = false;
+    loaded_[window.label()] = has_loaded(window.view());
     watched_[window.label()] = window.view();
     g_signal_connect(window.view(), "load-changed", G_CALLBACK(on_load_changed), this);
     g_object_set_data_full(G_OBJECT(window.view()), "zz-label", g_strdup(window.label().c_str()), g_free);
@@ -169,10 +175,7 @@ class Driver {
     }
     shell::Window* window = shell_.window(label);
     if (!window) return answer_err(id, "no window " + label);
-    if (!watching(*window)) {  // one the program opened itself (the sign-in window)
-      watch(*window);
-      loaded_[label] = !webkit_web_view_is_loading(window->view());
-    }
+    if (!watching(*window)) watch(*window);  // one the program opened itself (the sign-in window)
     if (cmd == "eval") {
       std::string script = args.value("script", std::string());
       when_loaded(label, {id, [this, id, label, script] { eval(id, label, script); }});

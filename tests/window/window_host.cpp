@@ -121,11 +121,13 @@ std::vector<std::string> windows_of(pid_t pid, const std::string& title) {
   std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid);
   if (!title.empty()) command += " --name '" + title + "'";  // titles of the tests' own choosing
   // xdotool fails, silently, when it finds none, and with an X error when a window of another
-  // program goes while it walks the tree (other tests run beside this one): that is asked again.
+  // program goes while it walks the tree (other tests run beside this one): that is asked
+  // again, a little later each time, since a window can take a moment to go.
   std::string out;
   for (int attempt = 0; attempt < 20; ++attempt) {
     out = run(command + " 2>&1 || true");
     if (out.find("X Error") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25 * (attempt + 1)));
   }
   std::vector<std::string> ids;
   std::istringstream lines(out);
