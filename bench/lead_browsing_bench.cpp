@@ -192,9 +192,8 @@ void add_statement(std::vector<std::string>& out, const Statement& s) {
     out.push_back(with_values(s));
     return;
   }
-  out.insert(out.end(), {"BEGIN READ ONLY", "SET LOCAL parallel_setup_cost = 100",
-                         fmt::format("SET LOCAL max_parallel_workers_per_gather = {}", s.parallel_workers),
-                         with_values(s), "COMMIT"});
+  for (auto& statement : db::PgPool::parallel_read_start(s.parallel_workers)) out.push_back(std::move(statement));
+  out.insert(out.end(), {with_values(s), "COMMIT"});
 }
 
 // A get_leads call and the statements it runs: the count unless it is kept, the page's id

@@ -129,14 +129,19 @@ std::expected<PgResult, PgError> PgPool::read_in_parallel(std::string_view sql, 
   auto connection = acquire();
   if (!connection) return std::unexpected(connection.error());
   PgConnection& c = **connection;
-  const std::string begin = "BEGIN READ ONLY; SET LOCAL parallel_setup_cost = 100; "
-                            "SET LOCAL max_parallel_workers_per_gather = " + std::to_string(std::max(workers, 0));
+  std::string begin;
+  for (const auto& statement : parallel_read_start(workers)) begin += statement + ";";
   if (auto began = c.exec_script(begin); !began) return std::unexpected(began.error());
   auto result = c.exec(sql, params);
   // A connection whose transaction could not end is closed when it goes back, not reused.
   auto ended = c.exec_script(result ? "COMMIT" : "ROLLBACK");
   if (result && !ended) return std::unexpected(ended.error());
   return result;
+}
+
+std::vector<std::string> PgPool::parallel_read_start(int workers) {
+  return {"BEGIN READ ONLY", "SET LOCAL parallel_setup_cost = 100",
+          "SET LOCAL max_parallel_workers_per_gather = " + std::to_string(std::max(workers, 0))};
 }
 
 std::size_t PgPool::open_connections() const {

@@ -11,8 +11,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "db/connect_options.hpp"
 #include "db/pg_connection.hpp"
@@ -84,6 +86,8 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
   // tenth of the default, so the planner takes them for it. SET LOCAL in a read-only
   // transaction of its own, ended before the connection goes back.
   std::expected<PgResult, PgError> read_in_parallel(std::string_view sql, const Params& params, int workers);
+  // The statements that open read_in_parallel's transaction, in order.
+  static std::vector<std::string> parallel_read_start(int workers);
 
   // Connections open now, handed out or idle.
   std::size_t open_connections() const;
