@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "claims/store.hpp"
 #include "db/app_db/connection_reads.hpp"
@@ -15,13 +16,24 @@ using Claimed = std::expected<std::vector<models::ClaimedLead>, std::string>;
 
 constexpr std::string_view kLockTenant = "SELECT pg_advisory_xact_lock(hashtextextended('lead-claim:' || $1, 0))";
 
-// How many more claims a check admits; nullopt without a bound. The error is the answer.
-std::expected<std::optional<std::int32_t>, std::string> room(db::PgConnection& connection, std::string_view tenant_id,
-                                                             bool monthly) {
-  auto check = db::check_quota_internal(connection, tenant_id, db::usage_event::kLeadClaim, monthly);
-  if (!check) return std::unexpected(check.error().text());
-  if (!check->allowed) return std::unexpected(claim_limit_message(monthly, check->used, check->limit.value_or(0)));
-  return check->remaining;
+// How many more claims the plan admits today and this month, the lesser of the two (nullopt
+// without a bound), from one reading of the plan under the lock. A period the plan leaves
+// unbounded is not counted. The error is the answer.
+std::expected<std::optional<std::int32_t>, std::string> room(db::PgConnection& connection, std::string_view tenant_id) {
+  auto tenant = db::get_tenant_by_id_internal(connection, tenant_id);
+  if (!tenant) return std::unexpected(tenant.error().text());
+  if (!*tenant || !(*tenant)->plan) return std::unexpected(db::AppDbError::not_found().text());
+  std::optional<std::int32_t> least;
+  for (bool monthly : {false, true}) {
+    const auto limit = db::quota_column(*(*tenant)->plan, db::usage_event::kLeadClaim, monthly).limit;
+    if (!limit) continue;
+    auto used = db::get_usage_internal(connection, tenant_id, db::usage_event::kLeadClaim, monthly);
+    if (!used) return std::unexpected(used.error().text());
+    const db::QuotaCheckResult check = db::evaluate_quota(*used, limit);
+    if (!check.allowed) return std::unexpected(claim_limit_message(monthly, check.used, *limit));
+    least = std::min(least.value_or(INT32_MAX), *check.remaining);
+  }
+  return least;
 }
 
 // Everything of a claim after BEGIN, on the transaction's connection.
@@ -29,12 +41,9 @@ Claimed claim_in_transaction(db::PgConnection& connection, const leads::LeadsDat
                              std::string_view tenant_id, std::string_view user_id, std::vector<std::int64_t> ids) {
   if (auto locked = db::exec_on(connection, kLockTenant, {tenant_id}); !locked)
     return std::unexpected(locked.error().text());
-  auto daily = room(connection, tenant_id, false);
-  if (!daily) return std::unexpected(daily.error());
-  auto monthly = room(connection, tenant_id, true);
-  if (!monthly) return std::unexpected(monthly.error());
-  for (const auto& bound : {*daily, *monthly})
-    if (bound) ids.resize(std::min(ids.size(), static_cast<std::size_t>(std::max(*bound, 0))));
+  auto bound = room(connection, tenant_id);
+  if (!bound) return std::unexpected(bound.error());
+  if (*bound) ids.resize(std::min(ids.size(), static_cast<std::size_t>(**bound)));
   if (ids.empty()) return std::vector<models::ClaimedLead>{};
 
   // Only the docket numbers are written: not the whole court records.

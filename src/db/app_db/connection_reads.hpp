@@ -29,9 +29,7 @@ std::expected<std::optional<models::Tenant>, AppDbError> get_tenant_by_id_intern
 std::expected<std::int32_t, AppDbError> get_usage_internal(PgConnection& connection, std::string_view tenant_id,
                                                           std::string_view event_type, bool monthly);
 
-// AppDatabase::check_quota and AppDatabase::record_usage_event on `connection`.
-std::expected<QuotaCheckResult, AppDbError> check_quota_internal(PgConnection& connection, std::string_view tenant_id,
-                                                                std::string_view event_type, bool monthly);
+// AppDatabase::record_usage_event on `connection`.
 std::expected<std::string, AppDbError> record_usage_event_internal(PgConnection& connection,
                                                                   std::string_view tenant_id,
                                                                   const std::optional<std::string>& user_id,

@@ -98,11 +98,6 @@ std::expected<std::int32_t, AppDbError> get_usage_internal(PgConnection& connect
   return used(on_connection(connection), tenant_id, event_type, monthly);
 }
 
-std::expected<QuotaCheckResult, AppDbError> check_quota_internal(PgConnection& connection, std::string_view tenant_id,
-                                                                std::string_view event_type, bool monthly) {
-  return check(on_connection(connection), tenant_id, get_tenant_by_id_internal(connection, tenant_id), event_type, monthly);
-}
-
 std::expected<std::string, AppDbError> record_usage_event_internal(PgConnection& connection,
                                                                   std::string_view tenant_id,
                                                                   const std::optional<std::string>& user_id,
