@@ -10,7 +10,9 @@
 // with 100,000 claimed leads and an unlimited plan), with their arguments checked and their
 // answer built as JSON; only the hop onto the worker pool is left out. A page is get_leads:
 // the count (kept for an unchanged filter: a "first page" forgets kept counts before each
-// run, a "page flip" keeps them), the page's ids, the full rows of those ids.
+// run, a "page flip" keeps them), the page's ids, the full rows of those ids. The tenant
+// commands (claims, claimed leads) run every statement on the calling thread, the sign-in
+// lookup first: psql replays, right after our run, every statement that run sent.
 #include <date/date.h>
 #include <fmt/format.h>
 #include <sys/wait.h>
@@ -33,11 +35,11 @@
 #include "app/dispatcher.hpp"
 #include "auth/current_session.hpp"
 #include "auth/current_user.hpp"
-#include "claims/store.hpp"
 #include "keystore/simple_keystore.hpp"
 #include "webhooks/webhook_dispatcher.hpp"
 #include "db/app_database.hpp"
 #include "db/connect_options.hpp"
+#include "db/statement_log.hpp"
 #include "leads/filter_options.hpp"
 #include "leads/lead_page.hpp"
 #include "leads/leads_database.hpp"
@@ -118,7 +120,8 @@ struct Bare {
 };
 
 // One benchmark case: a command with its arguments (per run: a claim needs new leads each
-// time), what to do before our run, and the statements psql runs for it.
+// time), what to do before our run, and the statements psql runs for it: `bare`, or with
+// `replay` the ones our run sent, after `undo` has taken back, untimed, what it wrote.
 struct Case {
   std::string name;
   std::string command;
@@ -126,6 +129,8 @@ struct Case {
   std::function<Bare(int)> bare;
   std::function<void()> before = [] {};
   std::function<core::Json()> direct;  // timed instead of the command when set
+  bool replay = false;
+  std::function<void()> undo = [] {};
 };
 
 struct Medians {
@@ -134,7 +139,18 @@ struct Medians {
 
 struct Psql {
   PsqlSession leads, app;
+  std::string leads_name, app_name;  // the databases' names, as the statement log has them
   double run(const Bare& bare) { return leads.run(bare.leads) + app.run(bare.app); }
+
+  Bare replay(const db::StatementLog& log) const {
+    Bare bare;
+    for (const auto& s : log.statements()) {
+      auto& to = s.database == leads_name ? bare.leads : s.database == app_name ? bare.app
+                 : throw std::runtime_error("a statement went to another database: " + s.database);
+      to.push_back(with_values(Statement{s.sql, s.params}));
+    }
+    return bare;
+  }
 };
 
 // Our read and psql's statements by turns, so that both see the same load; the first runs
@@ -143,7 +159,6 @@ Medians time_case(Commands& commands, Psql& psql, const Case& c, int runs) {
   std::vector<double> ours, bare;
   for (int i = 0; i < kWarmUps + runs; ++i) {
     const core::Json args = c.args(i);
-    const Bare statements = c.bare(i);
     auto time_ours = [&] {
       c.before();
       auto start = Clock::now();
@@ -156,12 +171,21 @@ Medians time_case(Commands& commands, Psql& psql, const Case& c, int runs) {
       return ms;
     };
     double a, b;
-    if (i % 2) {
-      b = psql.run(statements);
+    if (c.replay) {
+      Bare sent;
+      {
+        db::StatementLog log;
+        a = time_ours();
+        sent = psql.replay(log);
+      }
+      c.undo();
+      b = psql.run(sent);
+    } else if (i % 2) {
+      b = psql.run(c.bare(i));
       a = time_ours();
     } else {
       a = time_ours();
-      b = psql.run(statements);
+      b = psql.run(c.bare(i));
     }
     if (i >= kWarmUps) ours.push_back(a), bare.push_back(b);
   }
@@ -225,21 +249,9 @@ Case page_case(std::string name, const leads::LeadsDatabase& leads_db, PageCall 
   return c;
 }
 
-Statement app_statement(const claims::ClaimedLeadsStatement& s) { return {s.sql, s.params}; }
-
-// A claimed-lead page: its statement on the application database and the court records of
-// its rows.
-Case claimed_page_case(std::string name, db::AppDatabase& app_db, core::Json args,
-                       const claims::ClaimedLeadFilter& filter) {
-  const Statement page = app_statement(
-      claims::claimed_leads_page_statement("bench-tenant", args.value("limit", 100), args.value("offset", 0), filter));
-  auto rows = app_db.query(page.sql, page.params);
-  if (!rows) throw std::runtime_error(rows.error().text());
-  std::vector<std::int64_t> lead_ids;
-  for (int i = 0; i < rows->rows(); ++i) lead_ids.push_back(db::Row(*rows, i).i64(3));
-  Bare bare{{}, {with_values(page)}};
-  if (!lead_ids.empty()) bare.leads.push_back(with_values(leads::leads_by_ids_statement(lead_ids)));
-  return {std::move(name), "get_claimed_leads", [args](int) { return args; }, [bare](int) { return bare; }};
+// A tenant command, replayed by psql.
+Case tenant_case(std::string name, std::string command, core::Json args) {
+  return {.name = std::move(name), .command = std::move(command), .args = [args](int) { return args; }, .replay = true};
 }
 
 }  // namespace
@@ -311,49 +323,43 @@ int main(int argc, char** argv) {
                        [args](int) { return args; }, [bare](int) { return bare; }});
     }
 
-    // Claims of 200 leads no claim has reached yet, new ones each run; psql reads and
-    // inserts 200 others the same way.
+    // Claims of 200 leads no claim has reached yet, new ones each run. psql then writes the
+    // same rows again once they are taken back, with the usage the bench tenant's unlimited
+    // plan never reads.
     auto first_free = shared_app->query("SELECT COALESCE(MAX(lead_id), 0) + 1 FROM claimed_leads WHERE tenant_id = 'bench-tenant'");
     if (!first_free) throw std::runtime_error(first_free.error().text());
     const std::int64_t free_from = db::Row(*first_free, 0).i64(0);
-    auto batch = [free_from](int run, int which) {
+    int claim_run = -1;
+    Case claim = tenant_case("claim_leads, 200 leads", "claim_leads", {});
+    claim.args = [free_from, &claim_run](int run) {
+      claim_run = run;
       std::vector<std::int64_t> ids;
-      for (int i = 0; i < 200; ++i) ids.push_back(free_from + (2 * run + which) * 200 + i);
-      return ids;
+      for (int i = 0; i < 200; ++i) ids.push_back(free_from + run * 200 + i);
+      return core::Json{{"leadIds", ids}};
     };
-    cases.push_back({"claim_leads, 200 leads", "claim_leads", [batch](int run) { return core::Json{{"leadIds", batch(run, 0)}}; },
-                     [batch, &ldb](int run) {
-                       auto ids = batch(run, 1);
-                       auto dockets = ldb.get_docket_numbers(ids);
-                       if (!dockets) throw std::runtime_error(dockets.error().text());
-                       std::vector<claims::LeadDocketPair> pairs;
-                       for (auto& [id, docket] : *dockets) pairs.push_back({id, docket});
-                       auto insert = claims::claim_insert_statement("bench-tenant", "bench-user", pairs);
-                       if (!insert) throw std::runtime_error(insert.error().text());
-                       return Bare{{with_values(leads::docket_numbers_statement(ids))},
-                                   {with_values(Statement{insert->sql, insert->params})}};
-                     }});
+    claim.undo = [free_from, &claim_run, &shared_app] {
+      const std::int64_t first = free_from + claim_run * 200;
+      for (auto& [sql, params] : std::vector<std::pair<std::string_view, db::Params>>{
+               {"DELETE FROM claimed_leads WHERE tenant_id = 'bench-tenant' AND lead_id BETWEEN $1 AND $2",
+                {first, first + 199}},
+               {"DELETE FROM usage_events WHERE tenant_id = 'bench-tenant'", {}}})
+        if (auto done = shared_app->query(sql, params); !done) throw std::runtime_error(done.error().text());
+    };
+    cases.push_back(std::move(claim));
 
-    claims::ClaimedLeadFilter none, one_day;
-    one_day.claimed_from = days_ago(20);
-    one_day.claimed_to = days_ago(20);
-    cases.push_back(claimed_page_case("get_claimed_leads first page of 25", *shared_app, {{"limit", 25}, {"offset", 0}}, none));
-    cases.push_back(claimed_page_case("get_claimed_leads page @50000", *shared_app, {{"limit", 25}, {"offset", 50000}}, none));
-    cases.push_back(claimed_page_case("get_claimed_leads one claim day", *shared_app,
-                                      {{"limit", 25}, {"offset", 0}, {"claimedFrom", *one_day.claimed_from}, {"claimedTo", *one_day.claimed_to}},
-                                      one_day));
-    for (const auto& [label, filter] : {std::pair{"all", none}, {"one claim day", one_day}}) {
-      core::Json args = core::Json::object();
-      if (filter.claimed_from) args = {{"claimedFrom", *filter.claimed_from}, {"claimedTo", *filter.claimed_to}};
-      Bare bare{{}, {with_values(app_statement(claims::claimed_leads_count_statement("bench-tenant", filter)))}};
-      cases.push_back({fmt::format("get_claimed_leads_count, {}", label), "get_claimed_leads_count",
-                       [args](int) { return args; }, [bare](int) { return bare; }});
-    }
-    cases.push_back({"get_claimed_lead_ids (100,000+)", "get_claimed_lead_ids", [](int) { return core::Json::object(); },
-                     [](int) { return Bare{{}, {"SELECT lead_id FROM claimed_leads WHERE tenant_id = 'bench-tenant'"}}; }});
+    const std::string one_day = days_ago(20);
+    const core::Json day_bounds = {{"claimedFrom", one_day}, {"claimedTo", one_day}};
+    core::Json day_page = day_bounds;
+    day_page.update(core::Json{{"limit", 25}, {"offset", 0}});
+    cases.push_back(tenant_case("get_claimed_leads first page of 25", "get_claimed_leads", {{"limit", 25}, {"offset", 0}}));
+    cases.push_back(tenant_case("get_claimed_leads page @50000", "get_claimed_leads", {{"limit", 25}, {"offset", 50000}}));
+    cases.push_back(tenant_case("get_claimed_leads one claim day", "get_claimed_leads", day_page));
+    cases.push_back(tenant_case("get_claimed_leads_count, all", "get_claimed_leads_count", core::Json::object()));
+    cases.push_back(tenant_case("get_claimed_leads_count, one claim day", "get_claimed_leads_count", day_bounds));
+    cases.push_back(tenant_case("get_claimed_lead_ids (100,000+)", "get_claimed_lead_ids", core::Json::object()));
 
-    // Every tenant command (claims, claimed leads) runs this lookup before its own statements,
-    // which the psql figures above leave out; court-record commands run it alongside theirs.
+    // The lookup every tenant command runs first, alone; court-record commands run it beside
+    // their reads, which psql runs without it.
     cases.push_back({.name = "sign-in lookup, alone",
                      .args = [](int) { return core::Json::object(); },
                      .bare = [](int) {
@@ -365,7 +371,10 @@ int main(int argc, char** argv) {
                        return core::Json(current->second.id);
                      }});
 
-    Psql psql{PsqlSession(*options), PsqlSession(*app_options)};
+    auto database_name = [](db::PgPool& pool) {
+      return std::string(db::Row(run(pool, {"SELECT current_database()", {}}), 0).text(0));
+    };
+    Psql psql{PsqlSession(*options), PsqlSession(*app_options), database_name(ldb.pool()), database_name(shared_app->pool())};
     fmt::print("{:<46} {:>10} {:>10} {:>7}\n", "command (median)", "ours ms", "psql ms", "ratio");
     for (const auto& c : cases) {
       if (only && c.name.find(only) == std::string::npos) continue;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "db/statement_log.hpp"
+
 namespace db {
 namespace {
 
@@ -66,6 +68,7 @@ std::expected<PgConnection, PgError> PgConnection::open(const ConnectOptions& op
 }
 
 std::expected<PgResult, PgError> PgConnection::exec(std::string_view sql, const Params& params) {
+  StatementLog::note(PQdb(conn_.get()), sql, params);
   std::string text(sql);
   std::vector<unsigned> types;
   std::vector<const char*> values;
@@ -84,6 +87,7 @@ std::expected<PgResult, PgError> PgConnection::exec(std::string_view sql, const 
 }
 
 std::expected<void, PgError> PgConnection::exec_script(std::string_view sql) {
+  StatementLog::note(PQdb(conn_.get()), sql, {});
   std::string text(sql);
   PGresult* raw = PQexec(conn_.get(), text.c_str());
   PgResult result(raw);
