@@ -104,6 +104,10 @@ class Commands {
             "FROM generate_series(1, 100000) g ON CONFLICT (tenant_id, lead_id) DO NOTHING");
         !seeded)
       throw std::runtime_error(seeded.error().text());
+    // The statistics a database that gathered its claims over time has, rather than whatever
+    // autovacuum has reached after the bulk insert.
+    if (auto analyzed = state_.app_db->query("ANALYZE claimed_leads"); !analyzed)
+      throw std::runtime_error(analyzed.error().text());
     auth::AuthSession session;
     session.user.sub = "bench-sub";
     *auth::CURRENT_SESSION.lock() = std::move(session);
