@@ -32,13 +32,12 @@ ArgSpec optional(std::string_view key, F read) {
 
 }  // namespace
 
-Args::Args(Json object) : object_(std::move(object)) {
-  if (!object_.is_object()) object_ = Json::object();
-}
+Args::Args(const Json& object) : object_(object.is_object() ? &object : nullptr) {}
 
 const Json& Args::raw(std::string_view key) const {
-  auto it = object_.find(key);
-  return it == object_.end() ? null_value() : *it;
+  if (!object_) return null_value();
+  auto it = object_->find(key);
+  return it == object_->end() ? null_value() : *it;
 }
 
 std::string Args::text(std::string_view key) const { return reader::text(raw(key)).value(); }

@@ -26,7 +26,9 @@ struct ArgSpec {
 // so the typed getters cannot fail for the keys the command declares.
 class Args {
  public:
-  explicit Args(core::Json object);
+  // A view of `object`, which outlives the command as its invocation does: a call's
+  // arguments can be large (tens of thousands of lead ids), so they are not copied.
+  explicit Args(const core::Json& object);
 
   // The value under `key`, or null when absent.
   const core::Json& raw(std::string_view key) const;
@@ -50,7 +52,7 @@ class Args {
   }
 
  private:
-  core::Json object_;
+  const core::Json* object_;  // null when the arguments are not an object
 };
 
 namespace arg {
