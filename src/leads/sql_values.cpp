@@ -14,12 +14,18 @@ std::string decimal_text(double value) {
 }
 
 std::string id_array_text(const std::vector<std::int64_t>& ids) {
-  std::string out = "{";
+  // Written in place: the list can hold tens of thousands of ids. 20 digits, a sign and a
+  // comma are the most an id takes.
+  std::string out(2 + ids.size() * 22, '\0');
+  char* at = out.data();
+  *at++ = '{';
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i) out += ',';
-    out += std::to_string(ids[i]);
+    if (i) *at++ = ',';
+    at = std::to_chars(at, out.data() + out.size(), ids[i]).ptr;
   }
-  return out + "}";
+  *at++ = '}';
+  out.resize(at - out.data());
+  return out;
 }
 
 }  // namespace leads

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,13 @@ TEST(IdArrayText, IsAnArrayLiteralOfTheIds) {
   EXPECT_EQ(leads::id_array_text({}), "{}");
   EXPECT_EQ(leads::id_array_text({7}), "{7}");
   EXPECT_EQ(leads::id_array_text({1, -2, 9007199254740993}), "{1,-2,9007199254740993}");
+  EXPECT_EQ(leads::id_array_text({INT64_MIN, INT64_MAX, INT64_MIN}),
+            "{-9223372036854775808,9223372036854775807,-9223372036854775808}");
+  std::string many = "{";
+  for (int id = 0; id < 30000; ++id) many += (id ? "," : "") + std::to_string(id * 7919);
+  std::vector<std::int64_t> ids;
+  for (int id = 0; id < 30000; ++id) ids.push_back(id * 7919);
+  EXPECT_EQ(leads::id_array_text(ids), many + "}");
 }
 
 }  // namespace
