@@ -214,14 +214,17 @@ std::string days_ago(int days) {
 }
 
 // What psql runs for a statement: with its values written in, and inside the transaction
-// of its parallel workers' settings when it has them, as db::PgPool::read_in_parallel runs it.
+// of its parallel workers' settings when it has them, as db::PgPool::read_in_parallel runs it
+// (the opening statements sent at once, joined by psql's \;).
 void add_statement(std::vector<std::string>& out, const Statement& s) {
   if (s.parallel_workers <= 0) {
     out.push_back(with_values(s));
     return;
   }
-  for (auto& statement : db::PgPool::parallel_read_start(s.parallel_workers)) out.push_back(std::move(statement));
-  out.insert(out.end(), {with_values(s), "COMMIT"});
+  std::string start;
+  for (const auto& statement : db::PgPool::parallel_read_start(s.parallel_workers))
+    start += (start.empty() ? "" : "\\; ") + statement;
+  out.insert(out.end(), {start, with_values(s), "COMMIT"});
 }
 
 // A get_leads call and the statements it runs: the count unless it is kept, the page's id

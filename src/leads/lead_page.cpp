@@ -30,11 +30,14 @@ constexpr std::string_view kNoDatedEvent =
 // hearing order probes every event before it for a later event of its lead and for a
 // complete lead; the count of a text search rechecks every trigram match on its row.
 constexpr int kWideReadWorkers = 4;
+// Leads without a dated hearing are found by probing each lead in id order for a dated
+// event: from this deep on the probes outweigh starting the workers.
+constexpr std::int32_t kDeepUndatedPage = 20000;
 
 std::vector<OrderedIds> next_hearing_runs(const WhereClause& where, std::string_view direction) {
   const std::string joins = where.person_joins();
   OrderedIds undated{db::convert_placeholders("SELECT l.id FROM leads l\n" + joins + where.text + std::string(kNoDatedEvent)),
-                     fmt::format("l.id {}", direction), where.bind()};
+                     fmt::format("l.id {}", direction), where.bind(), kWideReadWorkers, kDeepUndatedPage};
   OrderedIds dated{db::convert_placeholders("SELECT l.id FROM calendar_events ce JOIN leads l ON l.id = ce.lead_id\n" +
                                             joins + where.text + std::string(kLatestEventOfLead) +
                                             " GROUP BY ce.event_date, l.id"),
@@ -79,7 +82,7 @@ std::expected<std::vector<models::Lead>, LeadsError> leads_of_page(const LeadsDa
 
 Statement OrderedIds::page(std::int32_t limit, std::int32_t offset) const {
   Statement s{fmt::format("{} ORDER BY {} LIMIT ${} OFFSET ${}", select, order, params.size() + 1, params.size() + 2),
-              params, parallel_workers};
+              params, offset >= parallel_from ? parallel_workers : 0};
   s.params.emplace_back(limit);
   s.params.emplace_back(offset);
   return s;

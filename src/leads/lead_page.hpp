@@ -27,7 +27,8 @@ struct OrderedIds {
   std::string select;
   std::string order;
   db::Params params;
-  int parallel_workers = 0;  // as in Statement, for its pages
+  int parallel_workers = 0;  // as in Statement, for its pages from `parallel_from` on
+  std::int32_t parallel_from = 0;
 
   // `limit` ids from `offset` on, bound as $n+1 and $n+2.
   Statement page(std::int32_t limit, std::int32_t offset) const;
