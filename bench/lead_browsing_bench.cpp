@@ -125,7 +125,8 @@ struct Bare {
 
 // One benchmark case: a command with its arguments (per run: a claim needs new leads each
 // time), what to do before our run, and the statements psql runs for it: `bare`, or with
-// `replay` the ones our run sent, after `undo` has taken back, untimed, what it wrote.
+// `replay` the ones our run sent. A run that writes has `undo`, which takes back, untimed,
+// what it wrote before psql writes it again; a read's statements are the same every run.
 struct Case {
   std::string name;
   std::string command;
@@ -134,7 +135,7 @@ struct Case {
   std::function<void()> before = [] {};
   std::function<core::Json()> direct;  // timed instead of the command when set
   bool replay = false;
-  std::function<void()> undo = [] {};
+  std::function<void()> undo;
 };
 
 struct Medians {
@@ -157,10 +158,12 @@ struct Psql {
   }
 };
 
-// Our read and psql's statements by turns, so that both see the same load; the first runs
-// of each only warm the caches.
+// Our read and psql's statements by turns, so that both see the same load (a replayed read
+// replays what our previous run sent when psql goes first); the first runs of each only warm
+// the caches.
 Medians time_case(Commands& commands, Psql& psql, const Case& c, int runs) {
   std::vector<double> ours, bare;
+  Bare sent;  // what our last replayed run sent
   for (int i = 0; i < kWarmUps + runs; ++i) {
     const core::Json args = c.args(i);
     auto time_ours = [&] {
@@ -174,15 +177,19 @@ Medians time_case(Commands& commands, Psql& psql, const Case& c, int runs) {
       if (empty) throw std::runtime_error(c.name + ": the answer is empty");
       return ms;
     };
+    auto time_ours_logged = [&] {
+      db::StatementLog log;
+      double ms = time_ours();
+      sent = psql.replay(log);
+      return ms;
+    };
     double a, b;
-    if (c.replay) {
-      Bare sent;
-      {
-        db::StatementLog log;
-        a = time_ours();
-        sent = psql.replay(log);
-      }
-      c.undo();
+    if (c.replay && i % 2 && !c.undo) {
+      b = psql.run(sent);
+      a = time_ours_logged();
+    } else if (c.replay) {
+      a = time_ours_logged();
+      if (c.undo) c.undo();
       b = psql.run(sent);
     } else if (i % 2) {
       b = psql.run(c.bare(i));
