@@ -12,7 +12,7 @@
 // the count (kept for an unchanged filter: a "first page" forgets kept counts before each
 // run, a "page flip" keeps them), the page's ids, the full rows of those ids. The tenant
 // commands (claims, claimed leads) run every statement on the calling thread, the sign-in
-// lookup first: psql replays, right after our run, every statement that run sent.
+// lookup first: psql replays every statement our run of the command sent.
 #include <date/date.h>
 #include <fmt/format.h>
 #include <sys/wait.h>
