@@ -116,27 +116,33 @@ std::expected<PgResult, PgError> PgPool::checked_exec(std::string_view sql, cons
 }
 
 std::expected<PgResult, PgError> PgPool::read(std::string_view sql, const Params& params) {
+  return read_with([&](PgConnection& c) { return c.exec(sql, params); });
+}
+
+std::expected<PgResult, PgError> PgPool::read_with(
+    const std::function<std::expected<PgResult, PgError>(PgConnection&)>& reading) {
   {
     auto connection = acquire(false);
     if (!connection) return std::unexpected(connection.error());
-    auto result = (*connection)->exec(sql, params);
+    auto result = reading(**connection);
     if (result || !connection->unchecked_ || (*connection)->is_open()) return result;
   }  // the dead one gives back its slot
-  return checked_exec(sql, params);
+  auto connection = acquire();
+  if (!connection) return std::unexpected(connection.error());
+  return reading(**connection);
 }
 
 std::expected<PgResult, PgError> PgPool::read_in_parallel(std::string_view sql, const Params& params, int workers) {
-  auto connection = acquire();
-  if (!connection) return std::unexpected(connection.error());
-  PgConnection& c = **connection;
   std::string begin;
   for (const auto& statement : parallel_read_start(workers)) begin += statement + ";";
-  if (auto began = c.exec_script(begin); !began) return std::unexpected(began.error());
-  auto result = c.exec(sql, params);
-  // A connection whose transaction could not end is closed when it goes back, not reused.
-  auto ended = c.exec_script(result ? "COMMIT" : "ROLLBACK");
-  if (result && !ended) return std::unexpected(ended.error());
-  return result;
+  return read_with([&](PgConnection& c) -> std::expected<PgResult, PgError> {
+    if (auto began = c.exec_script(begin); !began) return std::unexpected(began.error());
+    auto result = c.exec(sql, params);
+    // A connection whose transaction could not end is closed when it goes back, not reused.
+    auto ended = c.exec_script(result ? "COMMIT" : "ROLLBACK");
+    if (result && !ended) return std::unexpected(ended.error());
+    return result;
+  });
 }
 
 std::vector<std::string> PgPool::parallel_read_start(int workers) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -84,7 +85,7 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
   // One statement that only reads and walks much of a table: allowed up to `workers`
   // parallel workers where the server's default allows fewer, and costing their start at a
   // tenth of the default, so the planner takes them for it. SET LOCAL in a read-only
-  // transaction of its own, ended before the connection goes back.
+  // transaction of its own, ended before the connection goes back; handed out as read() is.
   std::expected<PgResult, PgError> read_in_parallel(std::string_view sql, const Params& params, int workers);
   // The statements that open read_in_parallel's transaction, in order.
   static std::vector<std::string> parallel_read_start(int workers);
@@ -107,6 +108,10 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
   friend class PooledConnection;
   std::expected<PooledConnection, PgError> acquire(bool check);
   std::expected<PgResult, PgError> checked_exec(std::string_view sql, const Params& params);
+  // `reading` on an idle connection as it is, once more on a checked or fresh one when the
+  // idle one turns out to have died.
+  std::expected<PgResult, PgError> read_with(
+      const std::function<std::expected<PgResult, PgError>(PgConnection&)>& reading);
   void give_back(PgConnection connection, std::chrono::steady_clock::time_point opened);
   // Opens a connection in a slot already counted in open_.
   std::expected<PooledConnection, PgError> open_in_slot(std::chrono::steady_clock::time_point deadline);

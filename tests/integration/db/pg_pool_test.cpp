@@ -92,14 +92,21 @@ TEST(PgPool, ADeadIdleConnectionIsReplacedBeforeItIsHandedOut) {
 }
 
 TEST(PgPool, AReadOnAConnectionThatDiedWhileIdleRunsAgainOnAFreshOne) {
+  using Read = std::expected<db::PgResult, db::PgError> (*)(db::PgPool&, std::string_view);
   struct Case {
     const char* what;
     bool reads_only;
-  } cases[] = {{"read() on any pool", false}, {"query() on a reads-only pool", true}};
+    Read read;
+  } cases[] = {
+      {"read() on any pool", false, [](db::PgPool& pool, std::string_view sql) { return pool.read(sql); }},
+      {"query() on a reads-only pool", true, [](db::PgPool& pool, std::string_view sql) { return pool.query(sql); }},
+      {"read_in_parallel()", false,
+       [](db::PgPool& pool, std::string_view sql) { return pool.read_in_parallel(sql, {}, 2); }},
+  };
   for (const auto& c : cases) {
     TestDatabase database;
     auto pool = database.pool({.reads_only = c.reads_only});
-    auto read = [&](std::string_view sql) { return c.reads_only ? pool->query(sql) : pool->read(sql); };
+    auto read = [&](std::string_view sql) { return c.read(*pool, sql); };
     ASSERT_TRUE(read("SELECT 1")) << c.what;
     database.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
                   "AND pid <> pg_backend_pid()");
