@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <future>
-#include <unordered_map>
 
 #include "db/placeholders.hpp"
 #include "leads/lead_select.hpp"
@@ -65,17 +64,7 @@ std::expected<std::vector<models::Lead>, LeadsError> leads_of_page(const LeadsDa
                                                                    std::int32_t limit, std::int32_t offset) {
   auto ids = db.page_ids(statements, limit, offset);
   if (!ids) return std::unexpected(ids.error());
-  std::vector<models::Lead> leads;
-  if (ids->empty()) return leads;
-  std::unordered_map<std::int64_t, std::size_t> position;
-  for (std::size_t i = 0; i < ids->size(); ++i) position.emplace((*ids)[i], i);
-  auto found = db.get_leads_by_ids(*ids);
-  if (!found) return std::unexpected(found.error());
-  std::vector<std::optional<models::Lead>> ordered(ids->size());
-  for (auto& lead : *found) ordered[position.at(lead.id)] = std::move(lead);
-  for (auto& lead : ordered)
-    if (lead) leads.push_back(std::move(*lead));
-  return leads;
+  return db.get_leads_in_order(*ids);
 }
 
 }  // namespace

@@ -29,6 +29,19 @@ std::expected<std::vector<std::int64_t>, LeadsError> read_filtered_ids(db::PgPoo
   return ids;
 }
 
+// The whole leads of `ids`, read from their one statement's result by `parse`.
+template <class Parse>
+std::expected<std::vector<models::Lead>, LeadsError> read_leads(db::PgPool& pool, const std::vector<std::int64_t>& ids,
+                                                                Parse parse) {
+  if (ids.empty()) return std::vector<models::Lead>{};
+  const Statement statement = leads_by_ids_statement(ids);
+  auto result = pool.query(statement.sql, statement.params);
+  if (!result) return std::unexpected(query_failure(result.error()));
+  auto leads = parse(*result);
+  if (!leads) return std::unexpected(query_failure(leads.error()));
+  return std::move(*leads);
+}
+
 }  // namespace
 
 std::expected<std::optional<models::Lead>, LeadsError> LeadsDatabase::get_lead_by_id(std::int64_t id) const {
@@ -42,13 +55,12 @@ std::expected<std::optional<models::Lead>, LeadsError> LeadsDatabase::get_lead_b
 
 std::expected<std::vector<models::Lead>, LeadsError> LeadsDatabase::get_leads_by_ids(
     const std::vector<std::int64_t>& ids) const {
-  if (ids.empty()) return std::vector<models::Lead>{};
-  const Statement statement = leads_by_ids_statement(ids);
-  auto result = pool_->query(statement.sql, statement.params);
-  if (!result) return std::unexpected(query_failure(result.error()));
-  auto leads = parse_lead_rows(*result);
-  if (!leads) return std::unexpected(query_failure(leads.error()));
-  return std::move(*leads);
+  return read_leads(*pool_, ids, [](const db::PgResult& result) { return parse_lead_rows(result); });
+}
+
+std::expected<std::vector<models::Lead>, LeadsError> LeadsDatabase::get_leads_in_order(
+    const std::vector<std::int64_t>& ids) const {
+  return read_leads(*pool_, ids, [&ids](const db::PgResult& result) { return parse_lead_rows_in_order(result, ids); });
 }
 
 std::expected<std::vector<std::pair<std::int64_t, std::string>>, LeadsError> LeadsDatabase::get_docket_numbers(

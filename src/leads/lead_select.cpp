@@ -1,5 +1,8 @@
 #include "leads/lead_select.hpp"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace leads {
 
 const std::string_view kLeadSelect =
@@ -105,6 +108,29 @@ std::expected<std::vector<models::Lead>, db::PgError> parse_lead_rows(const db::
     auto lead = parse_lead_row(result, i);
     if (!lead) return std::unexpected(lead.error());
     leads.push_back(std::move(*lead));
+  }
+  return leads;
+}
+
+std::expected<std::vector<models::Lead>, db::PgError> parse_lead_rows_in_order(const db::PgResult& result,
+                                                                               const std::vector<std::int64_t>& ids) {
+  std::unordered_map<std::int64_t, int> row_of;
+  row_of.reserve(result.rows());
+  for (int i = 0; i < result.rows(); ++i) {
+    db::Row r(result, i);
+    const std::int64_t id = r.i32(0);
+    if (r.error()) return std::unexpected(*r.error());
+    row_of.emplace(id, i);
+  }
+  std::vector<models::Lead> leads;
+  leads.reserve(std::min(ids.size(), row_of.size()));
+  for (std::int64_t id : ids) {
+    auto row = row_of.find(id);
+    if (row == row_of.end()) continue;
+    auto lead = parse_lead_row(result, row->second);
+    if (!lead) return std::unexpected(lead.error());
+    leads.push_back(std::move(*lead));
+    row_of.erase(row);  // a repeated id is read at its first place only
   }
   return leads;
 }

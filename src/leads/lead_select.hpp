@@ -3,6 +3,7 @@
 // and the mapping of one of its rows to a Lead. Pure; safe from any thread.
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,9 @@ std::expected<models::Lead, db::PgError> parse_lead_row(const db::PgResult& resu
 
 // Every row in result order; the first row that does not map fails the whole list.
 std::expected<std::vector<models::Lead>, db::PgError> parse_lead_rows(const db::PgResult& result);
+// The rows of the leads of `ids` in the order of `ids`, each read straight into its place:
+// an id without a row is left out, a repeated id is read at its first place only.
+std::expected<std::vector<models::Lead>, db::PgError> parse_lead_rows_in_order(const db::PgResult& result,
+                                                                               const std::vector<std::int64_t>& ids);
 
 }  // namespace leads

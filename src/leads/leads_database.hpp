@@ -44,6 +44,8 @@ class LeadsDatabase {
   // listed, in the database's order, unknown ids left out. One statement for the whole
   // list; none for an empty list.
   std::expected<std::vector<models::Lead>, LeadsError> get_leads_by_ids(const std::vector<std::int64_t>& ids) const;
+  // The same leads in the order of `ids`, a repeated id at its first place only.
+  std::expected<std::vector<models::Lead>, LeadsError> get_leads_in_order(const std::vector<std::int64_t>& ids) const;
 
   // The id and docket number (empty when NULL) of each lead of `ids` that exists, whatever
   // its phase, each once, in the database's order: get_leads_by_ids narrowed to two columns.

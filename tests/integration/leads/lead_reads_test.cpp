@@ -159,13 +159,28 @@ TEST_F(LeadReads, ByIdsGivesEachExistingLeadOnce) {
   EXPECT_TRUE(unknown->empty());
 }
 
+TEST_F(LeadReads, InOrderGivesTheLeadsInTheOrderOfTheIds) {
+  auto found = leads_->get_leads_in_order({106, 999, 101, 106, 5000000000, 104, 101});
+  ASSERT_TRUE(found) << found.error().text();
+  Ids ids;
+  for (const auto& l : *found) ids.push_back(l.id);
+  EXPECT_EQ(ids, (Ids{106, 101, 104}));  // unknown ids left out, a repeated one at its first place
+  EXPECT_EQ(found->at(1).to_json(), lead(101).to_json());
+
+  auto unknown = leads_->get_leads_in_order({998, 999});
+  ASSERT_TRUE(unknown) << unknown.error().text();
+  EXPECT_TRUE(unknown->empty());
+}
+
 TEST(LeadReadsWithoutTables, AnEmptyIdListSendsNoStatement) {
   TestDatabase empty;  // no court-record tables: any lead statement would fail
   auto leads_db = leads::LeadsDatabase::connect(empty.url());
   ASSERT_TRUE(leads_db) << leads_db.error().text();
-  auto none = leads_db->get_leads_by_ids({});
-  ASSERT_TRUE(none) << none.error().text();
-  EXPECT_TRUE(none->empty());
+  for (auto read : {&leads::LeadsDatabase::get_leads_by_ids, &leads::LeadsDatabase::get_leads_in_order}) {
+    auto none = ((*leads_db).*read)({});
+    ASSERT_TRUE(none) << none.error().text();
+    EXPECT_TRUE(none->empty());
+  }
   auto sent = leads_db->get_leads_by_ids({1});
   ASSERT_FALSE(sent);
   EXPECT_EQ(sent.error().text(), "relation \"leads\" does not exist");
