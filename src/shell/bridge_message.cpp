@@ -8,18 +8,20 @@ std::expected<BridgeRequest, std::string> parse_bridge_request(std::string_view 
   auto value = core::parse_checked(text);
   if (!value) return std::unexpected("invalid bridge message: " + value.error());
   if (!value->is_object()) return std::unexpected("invalid bridge message");
-  const auto& object = *value;
+  auto& object = *value;
   auto cmd = object.find("cmd");
   if (cmd == object.end() || !cmd->is_string()) return std::unexpected("invalid bridge message: no command name");
   BridgeRequest request;
   request.cmd = cmd->get<std::string>();
   if (auto key = object.find("key"); key != object.end() && key->is_string()) request.key = key->get<std::string>();
-  if (auto args = object.find("args"); args != object.end() && args->is_object()) request.args = *args;
+  if (auto args = object.find("args"); args != object.end() && args->is_object()) request.args = std::move(*args);
   return request;
 }
 
 std::string answer_text(bool ok, const core::Json& value) {
-  return core::to_text(core::Json{{ok ? "ok" : "err", value}});
+  // Written around the value's own text: wrapping it in an object first would copy a whole
+  // page of leads.
+  return std::string(ok ? "{\"ok\":" : "{\"err\":") + core::to_text(value) + "}";
 }
 
 std::string event_delivery_script(std::string_view event, const core::Json& payload) {
