@@ -1,7 +1,8 @@
 // Times the lead browsing, filter option, claim and claimed-lead commands on a court-record
 // database (LEADS_DATABASE_URL) and an application database (APP_DATABASE_URL) next to the
 // statements they run, with their values written in, run by psql on the same databases.
-// Prints the median of each. A benchmark driver run by bench/lead-browsing.sh, never by the
+// Prints the median of each, and the median of the runs' ratios: each of our runs is timed
+// beside a psql run, so their ratio holds under a load that changes from one pair to the next. A benchmark driver run by bench/lead-browsing.sh, never by the
 // tests.
 //
 //   lead-browsing-bench RUNS [PART]     (PART: only the cases whose name holds it)
@@ -139,7 +140,7 @@ struct Case {
 };
 
 struct Medians {
-  double ours, psql;
+  double ours, psql, ratio;
 };
 
 struct Psql {
@@ -162,7 +163,7 @@ struct Psql {
 // replays what our previous run sent when psql goes first); the first runs of each only warm
 // the caches.
 Medians time_case(Commands& commands, Psql& psql, const Case& c, int runs) {
-  std::vector<double> ours, bare;
+  std::vector<double> ours, bare, ratios;
   Bare sent;  // what our last replayed run sent
   for (int i = 0; i < kWarmUps + runs; ++i) {
     const core::Json args = c.args(i);
@@ -198,9 +199,9 @@ Medians time_case(Commands& commands, Psql& psql, const Case& c, int runs) {
       a = time_ours();
       b = psql.run(c.bare(i));
     }
-    if (i >= kWarmUps) ours.push_back(a), bare.push_back(b);
+    if (i >= kWarmUps) ours.push_back(a), bare.push_back(b), ratios.push_back(a / b);
   }
-  return {median(ours), median(bare)};
+  return {median(ours), median(bare), median(ratios)};
 }
 
 std::vector<std::int64_t> int_column(db::PgResult result) {
@@ -389,11 +390,11 @@ int main(int argc, char** argv) {
       return std::string(db::Row(run(pool, {"SELECT current_database()", {}}), 0).text(0));
     };
     Psql psql{PsqlSession(*options), PsqlSession(*app_options), database_name(ldb.pool()), database_name(shared_app->pool())};
-    fmt::print("{:<46} {:>10} {:>10} {:>7}\n", "command (median)", "ours ms", "psql ms", "ratio");
+    fmt::print("{:<46} {:>10} {:>10} {:>7}\n", "command (medians)", "ours ms", "psql ms", "ratio");
     for (const auto& c : cases) {
       if (only && c.name.find(only) == std::string::npos) continue;
       Medians m = time_case(commands, psql, c, runs);
-      fmt::print("{:<46} {:>10.1f} {:>10.1f} {:>7.2f}\n", c.name, m.ours, m.psql, m.ours / m.psql);
+      fmt::print("{:<46} {:>10.1f} {:>10.1f} {:>7.2f}\n", c.name, m.ours, m.psql, m.ratio);
       std::fflush(stdout);
     }
     std::filesystem::remove_all(folder);
