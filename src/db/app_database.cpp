@@ -35,16 +35,25 @@ std::expected<void, AppDbError> AppDatabase::seed_subscription_plans() const {
   return {};
 }
 
-std::expected<PgResult, AppDbError> AppDatabase::query(std::string_view sql, const Params& params) const {
-  auto result = pool_->query(sql, params);
+namespace {
+
+std::expected<PgResult, AppDbError> database_outcome(std::expected<PgResult, PgError> result) {
   if (!result) return std::unexpected(AppDbError::database(result.error()));
   return std::move(*result);
 }
 
+}  // namespace
+
+std::expected<PgResult, AppDbError> AppDatabase::query(std::string_view sql, const Params& params) const {
+  return database_outcome(pool_->query(sql, params));
+}
+
 std::expected<PgResult, AppDbError> AppDatabase::read(std::string_view sql, const Params& params) const {
-  auto result = pool_->read(sql, params);
-  if (!result) return std::unexpected(AppDbError::database(result.error()));
-  return std::move(*result);
+  return database_outcome(pool_->read(sql, params));
+}
+
+std::expected<PgResult, AppDbError> AppDatabase::read_prepared(std::string_view sql, const Params& params) const {
+  return database_outcome(pool_->read_prepared(sql, params));
 }
 
 std::expected<PooledConnection, AppDbError> AppDatabase::acquire() const {

@@ -154,6 +154,8 @@ class AppDatabase {
   std::expected<PgResult, AppDbError> query(std::string_view sql, const Params& params = {}) const;
   // One statement that only reads, without the pool's check round trip (PgPool::read).
   std::expected<PgResult, AppDbError> read(std::string_view sql, const Params& params = {}) const;
+  // The same, prepared on its connection at its first run there (PgPool::read_prepared).
+  std::expected<PgResult, AppDbError> read_prepared(std::string_view sql, const Params& params = {}) const;
   // The first row of one statement as read by `read(Row&) -> T`, or nullopt without rows. A
   // value that does not decode (a NULL in a required column, another type) is a Database error.
   template <class Read>

@@ -39,6 +39,21 @@ bool wait_socket(pg_conn* conn, bool for_write, std::chrono::steady_clock::time_
   return r > 0 || (r < 0 && errno == EINTR);
 }
 
+// The parameters as libpq takes them, pointing into `params`, which must outlive them.
+struct Bound {
+  explicit Bound(const Params& params) {
+    types.reserve(params.size());
+    values.reserve(params.size());
+    for (const auto& p : params) {
+      types.push_back(p.type());
+      values.push_back(p.value() ? p.value()->c_str() : nullptr);
+    }
+  }
+  int count() const { return static_cast<int>(values.size()); }
+  std::vector<unsigned> types;
+  std::vector<const char*> values;
+};
+
 }  // namespace
 
 void PgConnection::Finish::operator()(pg_conn* c) const { PQfinish(c); }
@@ -69,17 +84,27 @@ std::expected<PgConnection, PgError> PgConnection::open(const ConnectOptions& op
 
 std::expected<PgResult, PgError> PgConnection::exec(std::string_view sql, const Params& params) {
   StatementLog::note(PQdb(conn_.get()), sql, params);
+  const Bound bound(params);
+  return outcome(PQexecParams(conn_.get(), std::string(sql).c_str(), bound.count(), bound.types.data(),
+                              bound.values.data(), nullptr, nullptr, 0));
+}
+
+std::expected<PgResult, PgError> PgConnection::exec_prepared(std::string_view sql, const Params& params) {
+  StatementLog::note(PQdb(conn_.get()), sql, params, true);
+  const Bound bound(params);
   std::string text(sql);
-  std::vector<unsigned> types;
-  std::vector<const char*> values;
-  types.reserve(params.size());
-  values.reserve(params.size());
-  for (const auto& p : params) {
-    types.push_back(p.type());
-    values.push_back(p.value() ? p.value()->c_str() : nullptr);
+  auto name = prepared_.find(text);
+  if (name == prepared_.end()) {
+    std::string fresh = fmt::format("zz_prepared_{}", prepared_.size() + 1);
+    auto made = outcome(PQprepare(conn_.get(), fresh.c_str(), text.c_str(), bound.count(), bound.types.data()));
+    if (!made) return std::unexpected(made.error());
+    name = prepared_.emplace(std::move(text), std::move(fresh)).first;
   }
-  PGresult* raw = PQexecParams(conn_.get(), text.c_str(), static_cast<int>(params.size()), types.data(),
-                               values.data(), nullptr, nullptr, 0);
+  return outcome(PQexecPrepared(conn_.get(), name->second.c_str(), bound.count(), bound.values.data(), nullptr,
+                                nullptr, 0));
+}
+
+std::expected<PgResult, PgError> PgConnection::outcome(PGresult* raw) const {
   PgResult result(raw);
   ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) return std::unexpected(failure(raw));

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <expected>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "db/connect_options.hpp"
 #include "db/pg_error.hpp"
@@ -25,6 +27,9 @@ class PgConnection {
 
   // Runs one statement with its parameters bound in order to $1, $2, ..
   std::expected<PgResult, PgError> exec(std::string_view sql, const Params& params = {});
+  // The same, prepared on this connection the first time its text runs here: the server
+  // then plans it once instead of on every run. For a statement that every command runs.
+  std::expected<PgResult, PgError> exec_prepared(std::string_view sql, const Params& params = {});
   // Runs a text of several statements without parameters, as one implicit transaction.
   std::expected<void, PgError> exec_script(std::string_view sql);
 
@@ -45,9 +50,12 @@ class PgConnection {
   explicit PgConnection(pg_conn* conn) : conn_(conn) {}
 
   PgError failure(const struct pg_result* result) const;
+  // The rows of a finished statement, or its error.
+  std::expected<PgResult, PgError> outcome(struct pg_result* raw) const;
 
   std::unique_ptr<pg_conn, Finish> conn_;
   std::chrono::seconds statement_limit_{0};
+  std::unordered_map<std::string, std::string> prepared_;  // statement text -> its name here
 };
 
 }  // namespace db

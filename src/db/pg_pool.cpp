@@ -119,6 +119,10 @@ std::expected<PgResult, PgError> PgPool::read(std::string_view sql, const Params
   return read_with([&](PgConnection& c) { return c.exec(sql, params); });
 }
 
+std::expected<PgResult, PgError> PgPool::read_prepared(std::string_view sql, const Params& params) {
+  return read_with([&](PgConnection& c) { return c.exec_prepared(sql, params); });
+}
+
 std::expected<PgResult, PgError> PgPool::read_with(
     const std::function<std::expected<PgResult, PgError>(PgConnection&)>& reading) {
   {

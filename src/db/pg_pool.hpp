@@ -81,6 +81,8 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
   // once more on a checked or fresh one. Never for a statement that writes: one that died
   // while running may have written.
   std::expected<PgResult, PgError> read(std::string_view sql, const Params& params = {});
+  // The same, run as a prepared statement of the connection (PgConnection::exec_prepared).
+  std::expected<PgResult, PgError> read_prepared(std::string_view sql, const Params& params = {});
 
   // One statement that only reads and walks much of a table: allowed up to `workers`
   // parallel workers where the server's default allows fewer, and costing their start at a

@@ -15,6 +15,7 @@ struct LoggedStatement {
   std::string database;  // the database's name on its server
   std::string sql;
   Params params;
+  bool prepared = false;  // run as the connection's prepared statement
 };
 
 class StatementLog {
@@ -27,7 +28,7 @@ class StatementLog {
   const std::vector<LoggedStatement>& statements() const { return statements_; }
 
   // Called for every statement a connection runs; costs nothing without a log on the thread.
-  static void note(const char* database, std::string_view sql, const Params& params);
+  static void note(const char* database, std::string_view sql, const Params& params, bool prepared = false);
 
  private:
   std::vector<LoggedStatement> statements_;

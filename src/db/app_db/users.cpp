@@ -40,8 +40,9 @@ std::expected<std::optional<models::User>, AppDbError> AppDatabase::get_user_by_
 
 std::expected<std::optional<std::pair<models::User, models::Tenant>>, AppDbError>
 AppDatabase::get_user_and_tenant_by_auth_provider_id(std::string_view provider_id) const {
-  // Without the pool's check round trip: every command starts with it.
-  auto result = read(kSignedInUserAndTenant, {provider_id});
+  // Every command starts with it: without the pool's check round trip, and planned once per
+  // connection (planning its joins takes longer than running them).
+  auto result = read_prepared(kSignedInUserAndTenant, {provider_id});
   if (!result) return std::unexpected(result.error());
   if (result->rows() == 0) return std::nullopt;
   Row user_row(*result, 0), tenant_row(*result, 0, kUserColumnCount);

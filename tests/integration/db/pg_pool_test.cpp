@@ -119,6 +119,44 @@ TEST(PgPool, AReadOnAConnectionThatDiedWhileIdleRunsAgainOnAFreshOne) {
   }
 }
 
+TEST(PgPool, APreparedReadIsPreparedOncePerConnectionAndAgainOnAFreshOne) {
+  TestDatabase database;
+  auto pool = database.pool({.max_connections = 1});
+  constexpr std::string_view kDouble = "SELECT $1::int * 2";
+  auto doubled = [&](std::int32_t value) {
+    auto result = pool->read_prepared(kDouble, {value});
+    return result ? std::string(result->raw(0, 0)) : result.error().message;
+  };
+  auto times_prepared = [&] {
+    auto count = pool->read("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement = 'SELECT $1::int * 2'");
+    return count ? std::string(count->raw(0, 0)) : count.error().message;
+  };
+  EXPECT_EQ(doubled(21), "42");
+  EXPECT_EQ(doubled(5), "10");
+  EXPECT_EQ(times_prepared(), "1");
+
+  {
+    // Prepared inside a transaction that is rolled back, it is still there afterwards.
+    auto connection = pool->acquire();
+    ASSERT_TRUE(connection) << connection.error().message;
+    ASSERT_TRUE((*connection)->exec_script("BEGIN"));
+    ASSERT_TRUE((*connection)->exec_prepared("SELECT $1::text", {std::string("in")}));
+    ASSERT_TRUE((*connection)->exec_script("ROLLBACK"));
+    auto after = (*connection)->exec_prepared("SELECT $1::text", {std::string("after")});
+    ASSERT_TRUE(after) << after.error().message;
+    EXPECT_EQ(after->raw(0, 0), "after");
+  }
+
+  // A text that does not prepare gives its own error each time: nothing of it is kept.
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(pool->read_prepared("SELECT nothing_here").error().message, "column \"nothing_here\" does not exist");
+
+  database.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                "AND pid <> pg_backend_pid()");
+  EXPECT_EQ(doubled(4), "8");  // prepared again on the fresh connection
+  EXPECT_EQ(times_prepared(), "1");
+}
+
 TEST(PgPool, AReadInParallelHasItsWorkersAndReadOnlyTransactionForItsOwnStatementOnly) {
   TestDatabase database;
   auto pool = database.pool({.max_connections = 1});

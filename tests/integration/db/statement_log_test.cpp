@@ -33,12 +33,15 @@ TEST(StatementLog, HoldsWhatThisThreadRanWithItsValuesAndDatabaseWhileItLives) {
     EXPECT_EQ(sql_of(inner), std::vector<std::string>{"SELECT 'inner'"});
   }
   EXPECT_FALSE(pool->query("SELECT 1/0"));  // a failing statement was still sent
+  ASSERT_TRUE(pool->read_prepared("SELECT 'prepared'"));
 
-  EXPECT_EQ(sql_of(log), (std::vector<std::string>{"SELECT $1::int + 1", "SELECT 1/0"}));
+  EXPECT_EQ(sql_of(log), (std::vector<std::string>{"SELECT $1::int + 1", "SELECT 1/0", "SELECT 'prepared'"}));
   const db::LoggedStatement& first = log.statements().front();
   EXPECT_EQ(first.database, name);
   ASSERT_EQ(first.params.size(), 1u);
   EXPECT_EQ(first.params[0].value(), "41");
+  EXPECT_FALSE(first.prepared);
+  EXPECT_TRUE(log.statements().back().prepared);
 }
 
 }  // namespace
