@@ -146,14 +146,29 @@ struct Medians {
 struct Psql {
   PsqlSession leads, app;
   std::string leads_name, app_name;  // the databases' names, as the statement log has them
+  std::map<std::string, std::string> prepared;  // statement text -> its name in the app session
   double run(const Bare& bare) { return leads.run(bare.leads) + app.run(bare.app); }
 
-  Bare replay(const db::StatementLog& log) const {
+  // A statement our run prepared is run by psql as its own prepared statement (PREPARE once,
+  // untimed, then EXECUTE), so that neither side plans it each time.
+  Bare replay(const db::StatementLog& log) {
     Bare bare;
     for (const auto& s : log.statements()) {
       auto& to = s.database == leads_name ? bare.leads : s.database == app_name ? bare.app
                  : throw std::runtime_error("a statement went to another database: " + s.database);
-      to.push_back(with_values(Statement{s.sql, s.params}));
+      if (!s.prepared) {
+        to.push_back(with_values(Statement{s.sql, s.params}));
+        continue;
+      }
+      if (&to != &bare.app) throw std::runtime_error("a prepared court-record statement");
+      auto name = prepared.find(s.sql);
+      if (name == prepared.end()) {
+        name = prepared.emplace(s.sql, fmt::format("replayed_{}", prepared.size() + 1)).first;
+        app.run({fmt::format("PREPARE {} AS {}", name->second, s.sql)});
+      }
+      std::string execute = "EXECUTE " + name->second;
+      for (std::size_t i = 1; i <= s.params.size(); ++i) execute += fmt::format("{}${}", i == 1 ? "(" : ", ", i);
+      to.push_back(with_values(Statement{execute + (s.params.empty() ? "" : ")"), s.params}));
     }
     return bare;
   }
@@ -377,14 +392,12 @@ int main(int argc, char** argv) {
     // their reads, which psql runs without it.
     cases.push_back({.name = "sign-in lookup, alone",
                      .args = [](int) { return core::Json::object(); },
-                     .bare = [](int) {
-                       return Bare{{}, {with_values(Statement{db::kSignedInUserAndTenant, {std::string("bench-sub")}})}};
-                     },
                      .direct = [&shared_app] {
                        auto current = auth::get_current_user_and_tenant(*shared_app);
                        if (!current) throw std::runtime_error("sign-in lookup: " + current.error());
                        return core::Json(current->second.id);
-                     }});
+                     },
+                     .replay = true});
 
     auto database_name = [](db::PgPool& pool) {
       return std::string(db::Row(run(pool, {"SELECT current_database()", {}}), 0).text(0));
