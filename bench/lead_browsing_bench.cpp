@@ -2,8 +2,8 @@
 // database (LEADS_DATABASE_URL) and an application database (APP_DATABASE_URL) next to the
 // statements they run, with their values written in, run by psql on the same databases.
 // Prints the median of each, and the median of the runs' ratios: each of our runs is timed
-// beside a psql run, so their ratio holds under a load that changes from one pair to the next. A benchmark driver run by bench/lead-browsing.sh, never by the
-// tests.
+// beside a psql run, so their ratio holds under a load that changes from one pair to the
+// next. A benchmark driver run by bench/lead-browsing.sh, never by the tests.
 //
 //   lead-browsing-bench RUNS [PART]     (PART: only the cases whose name holds it)
 //

@@ -23,10 +23,6 @@
 
 namespace db {
 
-// The statement of AppDatabase::get_user_and_tenant_by_auth_provider_id, with the subject as
-// $1: the sign-in lookup every command starts with.
-extern const std::string kSignedInUserAndTenant;
-
 class AppDatabase {
  public:
   // Opens the pool and its first connection, runs the schema script, seeds the standard

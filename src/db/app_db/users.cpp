@@ -8,14 +8,15 @@ namespace {
 const std::string kUserById = std::string("SELECT ") + std::string(kUserColumns) + "FROM users u\n" +
                               std::string(kUserMembership) + "WHERE u.id = $1";
 
-}  // namespace
-
+// The sign-in lookup every command starts with, the subject as $1.
 const std::string kSignedInUserAndTenant =
     std::string("SELECT ") + std::string(kUserColumns) + ", " + std::string(kTenantColumns) +
     "FROM zitadel_mappings m\n"
     "JOIN users u ON u.id = m.local_id\n" +
     std::string(kUserMembership) + "JOIN tenants t ON t.id = u.tenant_id\n" + std::string(kPlanOfTenant) +
     "WHERE m.zitadel_id = $1 AND m.entity_type = 'user'";
+
+}  // namespace
 
 models::User read_user(Row& r, bool null_is_active) {
   return {
