@@ -26,6 +26,12 @@ class FairMutex {
     serving_.notify_all();
   }
 
+  // Threads that asked for the lock and do not hold it yet (a snapshot, for tests).
+  std::uint64_t waiting() const {
+    const std::uint64_t asked = next_.load(std::memory_order_acquire), served = serving_.load(std::memory_order_acquire);
+    return asked > served ? asked - served - 1 : 0;
+  }
+
  private:
   std::atomic<std::uint64_t> next_{0};
   std::atomic<std::uint64_t> serving_{0};

@@ -159,6 +159,11 @@ std::size_t PgPool::open_connections() const {
   return open_;
 }
 
+std::size_t PgPool::waiting() const {
+  std::lock_guard lock(mutex_);
+  return waiting_.size();
+}
+
 void PgPool::give_back(PgConnection connection, Clock::time_point opened) {
   const auto now = Clock::now();
   bool keep = connection.is_open() && now - opened < settings_.max_lifetime;

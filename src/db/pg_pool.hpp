@@ -94,6 +94,8 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
 
   // Connections open now, handed out or idle.
   std::size_t open_connections() const;
+  // Callers waiting for a connection now.
+  std::size_t waiting() const;
   const PoolSettings& settings() const { return settings_; }
 
  private:

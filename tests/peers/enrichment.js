@@ -7,9 +7,10 @@
 //                                   only the request about that person (defendant_id or
 //                                   person_id), the others answer in turn
 //   GET  /control/<scope>/requests  the requests received (method, path, headers, body,
-//                                   received_ms: when it arrived on a monotonic clock in
-//                                   milliseconds, in_flight: how many of the scope's requests,
-//                                   this one included, were open then)
+//                                   received_ms: when its request line arrived (before the
+//                                   body was read) on a monotonic clock in milliseconds,
+//                                   in_flight: how many of the scope's requests, this one
+//                                   included, were open then)
 // A "body" given as text is sent as it is (malformed replies); "cut" sends the headers and
 // half the body, then drops the connection. Without a queued answer it makes up believable
 // contact details (enrichment, wrapped in "body") or a validation (flat), the same for the
@@ -103,12 +104,14 @@ function send(res, reply) {
 }
 
 const server = http.createServer(async (req, res) => {
+  // Stamped before the body is read: reading it waits on a busy machine's scheduler.
+  const arrived = performance.now();
   const body = await readBody(req);
   const parts = req.url.split('?')[0].split('/').filter(Boolean);
   if (scopes.control(req, res, parts, body)) return;
   const s = scopes.record(req, parts, body);
   const entry = s.requests[s.requests.length - 1];
-  entry.received_ms = performance.now();
+  entry.received_ms = arrived;
   entry.in_flight = ++s.open;
   let open = true;
   const done = () => {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "core/env_var.hpp"
 #include "core/uuid.hpp"
@@ -34,6 +38,29 @@ storage::providers::ZizividoProvider S3Peer::provider(const storage::StorageConf
     throw std::runtime_error("no provider");
   }
   return std::move(*provider);
+}
+
+void S3Peer::upload_many(const storage::StorageConfig& config, int count, const std::function<std::string(int)>& name,
+                         const std::string& bytes, const std::string& content_type) {
+  constexpr int kAtOnce = 16;
+  std::atomic<int> next{0};
+  std::mutex mutex;
+  std::string refused;
+  std::vector<std::thread> uploaders;
+  for (int t = 0; t < kAtOnce; ++t)
+    uploaders.emplace_back([&] {
+      const auto own = provider(config);
+      for (int i = next++; i < count; i = next++) {
+        const std::string path = name(i);
+        if (auto stored = own.upload(path, bytes, content_type); !stored) {
+          std::lock_guard lock(mutex);
+          if (refused.empty()) refused = path + ": " + stored.error().to_string();
+          next = count;
+        }
+      }
+    });
+  for (auto& uploader : uploaders) uploader.join();
+  ASSERT_EQ(refused, "");
 }
 
 std::size_t S3Peer::requests_mentioning(const std::string& text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "storage/config.hpp"
@@ -20,6 +21,10 @@ class S3Peer {
   // throws) when the store was not started.
   static storage::StorageConfig config(const std::string& tenant_id);
   static storage::providers::ZizividoProvider provider(const storage::StorageConfig& config);
+  // Stores `count` objects named `name(i)` holding `bytes`, several uploads at a time, for
+  // tests that need many; fails the test on the first refusal.
+  static void upload_many(const storage::StorageConfig& config, int count, const std::function<std::string(int)>& name,
+                          const std::string& bytes, const std::string& content_type);
   // The number of logged requests whose line holds `text` (such as a tenant id).
   static std::size_t requests_mentioning(const std::string& text);
 };

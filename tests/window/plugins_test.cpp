@@ -18,6 +18,7 @@ using window_test::invoke;
 using window_test::quoted;
 using window_test::register_url_catcher;
 using window_test::wait_lines;
+using window_test::wait_until;
 using window_test::WindowHost;
 
 namespace {
@@ -200,8 +201,7 @@ TEST(ShellPlugins, RestartBringsTheWindowBackInANewProcess) {
   long first = host.call("pid")["ok"].get<long>();
   // Later than this script's own answer, which the ending process would not send.
   host.eval(kPrelude + "setTimeout(() => ipc.invoke('plugin:process|restart'), 200); return true;");
-  for (int i = 0; i < 100 && process_state(first) != 'Z' && process_state(first) != 'X'; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  wait_until([&] { return process_state(first) == 'Z' || process_state(first) == 'X'; }, std::chrono::seconds(60));
   ASSERT_TRUE(process_state(first) == 'Z' || process_state(first) == 'X') << "the first process is still running";
 
   // The new process reads the same input; its window shows the page again.

@@ -5,12 +5,12 @@
 
 #include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "window/window_host.hpp"
 
 namespace fs = std::filesystem;
 using window_test::run;
+using window_test::wait_until;
 using window_test::geometry;
 using window_test::windows_of;
 
@@ -26,10 +26,7 @@ TEST(ProductWindow, OneWindowAsConfiguredFromAFolderWithOnlyTheBinary) {
       {.user_dirs = user_dirs.path(), .working_dir = bare.path().string(), .executable = exe.string()});
 
   std::vector<std::string> found;
-  for (int i = 0; i < 300 && found.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    found = windows_of(program.process().pid());
-  }
+  wait_until([&] { return !(found = windows_of(program.process().pid())).empty(); }, std::chrono::seconds(60));
   ASSERT_EQ(found.size(), 1u) << program.process().all_stderr();
   const std::string window = found.front();
   EXPECT_EQ(run("xprop -id " + window + " _NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = \"Zizivido Browser\"\n");
@@ -44,16 +41,19 @@ TEST(ProductWindow, OneWindowAsConfiguredFromAFolderWithOnlyTheBinary) {
 
   // The page draws: wait for it, then the window shows more than one colour.
   std::string colours;
-  for (int i = 0; i < 100; ++i) {
+  EXPECT_TRUE(wait_until([&] {
     colours = run("import -window " + window + " -format %k info:");
-    if (std::stoi(colours) > 8) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_GT(std::stoi(colours), 8) << "the window shows no page";
+    return std::stoi(colours) > 8;
+  }, std::chrono::seconds(60))) << "the window shows no page: " << colours << " colours";
 
+  // Asked for less than the minimum, the window manager stops at the minimum once it has
+  // handled the request.
   run("xdotool windowsize " + window + " 600 400");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   window_test::Geometry shrunk = geometry(window);
+  wait_until([&] {
+    shrunk = geometry(window);
+    return shrunk.width < 1400;
+  });
   EXPECT_EQ(shrunk.width, 1024);
   EXPECT_EQ(shrunk.height, 768);
 

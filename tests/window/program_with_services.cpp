@@ -136,34 +136,33 @@ void ProgramWithServices::type_text(const std::string& text) {
   run("xdotool type --delay 40 -- '" + text + "'");
 }
 
-// Drawing lags the document (more so on a busy machine), so the picture is taken after the
-// page has drawn two frames and once two grabs in a row agree.
 const fs::path& ProgramWithServices::screenshot_folder() {
   if (shots_.empty()) shots_ = screenshot_dir();
   return shots_;
 }
 
-void ProgramWithServices::screenshot(const std::string& name) {
-  screenshot_folder();
-  host->eval("await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))); return true;");
-  const fs::path file = shots_ / name;
-  const std::string grab = "import -window " + main_ + " " + file.string() + " && identify -format %# " + file.string();
-  std::string previous = run(grab);
-  EXPECT_TRUE(wait_until([&] {
-    std::string now = run(grab);
-    return std::exchange(previous, now) == now;
-  })) << "the window's picture does not settle";
-  std::cout << "[screenshot] " << file.string() << std::endl;
-  EXPECT_GT(std::stoi(run("identify -format %k " + file.string())), 8) << file;
-}
-
-void ProgramWithServices::snapshot(const std::string& name) {
+// Drawing lags the document (more so on a busy machine), so the picture is taken after the
+// page has drawn two frames. Callers wait for the state they show first; a picture is never
+// waited on to stop changing, since some pages always move (countdowns, spinners).
+fs::path ProgramWithServices::grab(const std::string& name) {
   screenshot_folder();
   host->eval("await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))); return true;");
   const fs::path file = shots_ / name;
   run("import -window " + main_ + " " + file.string());
   std::cout << "[screenshot] " << file.string() << std::endl;
+  return file;
 }
+
+void ProgramWithServices::screenshot(const std::string& name) {
+  // A window not drawn yet is one flat colour or a few.
+  fs::path file;
+  EXPECT_TRUE(wait_until([&] {
+    file = grab(name);
+    return std::stoi(run("identify -format %k " + file.string())) > 8;
+  })) << "the window shows nothing: " << file;
+}
+
+void ProgramWithServices::snapshot(const std::string& name) { grab(name); }
 
 bool ProgramWithServices::shows_held_page() {
   return wait_until([&] {

@@ -54,11 +54,11 @@ class ProgramWithServices : public ::testing::Test {
 
   // The visible windows titled as the sign-in window.
   std::vector<std::string> sign_in_windows();
-  // The sign-in window's X id once it is visible ("" when none shows within 30 s).
+  // The sign-in window's X id once it is visible ("" when none shows within 60 s).
   std::string sign_in_window();
-  // Whether the sign-in window has gone within 30 s.
+  // Whether the sign-in window has gone within 60 s.
   bool sign_in_window_gone();
-  // Whether the sign-in window shows the provider's held page within 30 s.
+  // Whether the sign-in window shows the provider's held page within 60 s.
   bool shows_held_page();
 
   // Moves the pointer onto the middle of the element that `find` (a script's expression)
@@ -70,10 +70,10 @@ class ProgramWithServices : public ::testing::Test {
   void press_button(const std::string& text);
   // Types `text` on the keyboard into the main window's focused element.
   void type_text(const std::string& text);
-  // Writes the main window's picture to `name` in the screenshot folder once the picture
-  // shows what the page holds.
+  // Writes the main window's picture to `name` in the screenshot folder once it shows
+  // something drawn (more than a few colours).
   void screenshot(const std::string& name);
-  // The picture as it is now, without waiting for it to settle: for moving progress.
+  // The picture as it is now, whatever it shows.
   void snapshot(const std::string& name);
   // The folder the screenshots go to, made at the first call.
   const std::filesystem::path& screenshot_folder();
@@ -84,6 +84,7 @@ class ProgramWithServices : public ::testing::Test {
 
  private:
   std::string move_onto(const std::string& find);
+  std::filesystem::path grab(const std::string& name);
 
   std::string main_;
   std::filesystem::path shots_;

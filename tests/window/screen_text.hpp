@@ -89,7 +89,7 @@ class ScreenText {
   std::vector<ScreenWord> words_;
 };
 
-// Presses `phrase` in window `xid` with the pointer once it shows (within 30 s); whether it did.
+// Presses `phrase` in window `xid` with the pointer once it shows (within 60 s); whether it did.
 inline bool press_text(const std::string& xid, const std::filesystem::path& picture, const std::string& phrase) {
   std::optional<std::pair<int, int>> at;
   if (!wait_until([&] { return (at = ScreenText(xid, picture).find(phrase)).has_value(); })) return false;

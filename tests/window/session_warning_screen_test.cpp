@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "window/program_with_services.hpp"
 
@@ -26,10 +27,18 @@ TEST_F(SessionWarningScreen, DarkensAndBlursTheFrameUntilTheUserStays) {
   start();
   sign_in_as_jane();
   window_test::TempDir pictures;
-  const std::string frame_file = (pictures.path() / "frame.png").string();
-  const std::string warning_file = (pictures.path() / "warning.png").string();
+  const std::string file = (pictures.path() / "grab.png").string();
+  const auto strip_detail = [&] {
+    run("import -window " + main_window() + " " + file);
+    return left_strip_detail(file);
+  };
   screenshot("session-frame.png");
-  run("import -window " + main_window() + " " + frame_file);
+  // The sidebar does not move: its detail, once drawn, is the same in two grabs in a row.
+  double before = 0.0;
+  ASSERT_TRUE(wait_until([&] {
+    const double now = strip_detail();
+    return now > 0.0 && std::exchange(before, now) == now;
+  })) << "the sidebar is not drawn (" << before << ")";
 
   // Nine minutes and a little later by the page's clock: the next idle check shows the warning.
   host->eval("const now = Date.now; Date.now = () => now() + 545000; return true;");
@@ -37,13 +46,13 @@ TEST_F(SessionWarningScreen, DarkensAndBlursTheFrameUntilTheUserStays) {
     return host->eval("return !!document.querySelector('[role=alertdialog]')?.textContent.includes('Session Expiring');") ==
            true;
   }));
+  // Darkening alone keeps about half of the sidebar's edges; the blur smooths its text away
+  // too. The dialog's countdown moves, the strip beside it does not, so the strip is watched
+  // until the backdrop is drawn.
+  double after = before;
+  EXPECT_TRUE(wait_until([&] { return (after = strip_detail()) / before < 0.25; }))
+      << "the frame behind the warning is not blurred (" << before << " -> " << after << ")";
   screenshot("session-warning.png");
-  run("import -window " + main_window() + " " + warning_file);
-
-  // Darkening alone keeps about half of the sidebar's edges; the blur smooths its text away too.
-  const double before = left_strip_detail(frame_file), after = left_strip_detail(warning_file);
-  ASSERT_GT(before, 0.0);
-  EXPECT_LT(after / before, 0.25) << "the frame behind the warning is not blurred (" << before << " -> " << after << ")";
 
   press_button("Stay Signed In");
   EXPECT_TRUE(wait_until([&] { return host->eval("return !document.querySelector('[role=alertdialog]');") == true; }));

@@ -86,13 +86,12 @@ std::filesystem::path register_url_catcher(const std::filesystem::path& user_dir
 
 std::vector<std::string> wait_lines(const std::filesystem::path& file, std::size_t count) {
   std::vector<std::string> lines;
-  for (int i = 0; i < 100; ++i) {
+  wait_until([&] {
     lines.clear();
     std::istringstream in(read_file(file));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (lines.size() >= count) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+    return lines.size() >= count;
+  }, std::chrono::seconds(60));
   return lines;
 }
 

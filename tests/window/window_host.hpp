@@ -79,7 +79,7 @@ PageJson invoke(WindowHost& host, const std::string& cmd, const std::string& arg
 // Registers, in the per-user folders `user_dirs`, the desktop's handler for http, https,
 // mailto and tel URLs and for folders: it appends each URL to the file returned.
 std::filesystem::path register_url_catcher(const std::filesystem::path& user_dirs);
-// The file's lines once it has `count` of them (or after 10 s).
+// The file's lines once it has `count` of them (or after 60 s).
 std::vector<std::string> wait_lines(const std::filesystem::path& file, std::size_t count);
 // Absolute screen position of an X window.
 std::pair<int, int> screen_origin(const std::string& xid);
@@ -91,8 +91,9 @@ Geometry geometry(const std::string& xid);
 // The visible windows of process `pid`, those whose title matches the regular expression
 // `title` when it is given.
 std::vector<std::string> windows_of(pid_t pid, const std::string& title = "");
-// Asks `done` every 100 ms until it holds or `limit` has passed; whether it held.
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30));
+// Asks `done` every 100 ms until it holds or `limit` has passed; whether it held. The
+// limit only ends a wait for what never comes: a busy machine may need much of it.
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 // Standard output of a shell command line (which must succeed).
 std::string run(const std::string& command_line);

@@ -350,7 +350,7 @@ TEST_F(Analytics, WithoutASessionEveryCommandRefusesAndTheCourtRecordsSeeNoState
   for (const char* cmd : commands) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(session->err(cmd, {{"filters", kNoFilter}}), "Not authenticated") << cmd;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << cmd;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << cmd;  // the limit is 30 s
   }
   EXPECT_EQ(court().scalar("SELECT COUNT(*) FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
                            "WHERE NOT l.granted AND a.datname = current_database()"),

@@ -193,7 +193,7 @@ TEST_F(SignIn, AProvisioningFailureNamesNoDatabaseObject) {
   EXPECT_EQ(text, "Failed to sync user: The account could not be saved in the database (the details are in the log)");
   EXPECT_EQ(harness->call("auth_is_authenticated")["ok"], false);
   // The detail is the program's log's.
-  for (int i = 0; i < 50 && harness->all_stderr().find("users_tenant_id_fkey") == std::string::npos; ++i)
+  for (int i = 0; i < 500 && harness->all_stderr().find("users_tenant_id_fkey") == std::string::npos; ++i)
     std::this_thread::sleep_for(20ms);
   EXPECT_NE(harness->all_stderr().find("users_tenant_id_fkey"), std::string::npos) << harness->all_stderr();
 }

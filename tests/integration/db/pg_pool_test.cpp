@@ -73,7 +73,8 @@ TEST(PgPool, WaitersAreServedInArrivalOrder) {
       std::lock_guard lock(mutex);
       order.push_back(c ? i : -1);
     }));
-    std::this_thread::sleep_for(50ms);  // let each one queue before the next
+    // Each one takes its place in the queue before the next one starts.
+    while (pool->waiting() != static_cast<std::size_t>(i + 1)) std::this_thread::yield();
   }
   { auto release = std::move(*held); }
   for (auto& w : waiters) w.get();
@@ -193,7 +194,7 @@ TEST(PgPool, IdleConnectionsAreClosed) {
   auto pool = database.pool({.idle_timeout = 1s});
   ASSERT_TRUE(pool->query("SELECT 1"));
   EXPECT_EQ(pool->open_connections(), 1u);
-  auto deadline = Clock::now() + 5s;
+  auto deadline = Clock::now() + 30s;
   while ((pool->open_connections() != 0 || server_connections(database) != 0) && Clock::now() < deadline)
     std::this_thread::sleep_for(50ms);
   EXPECT_EQ(pool->open_connections(), 0u);

@@ -41,9 +41,9 @@ class InvitationEmail : public ::testing::Test {
                      {"smtp_use_tls", true}, {"from_email", from}, {"from_name", "Smith & Söhne"}}}});
   }
   Json invite(const std::string& email) { return signed_in->ok("send_invitation", {{"email", email}, {"role", "member"}}); }
-  // The harness's standard error once `piece` shows in it (or after five seconds).
+  // The harness's standard error once `piece` shows in it (or after 30 seconds).
   std::string stderr_with(const std::string& piece) {
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 300; ++i) {
       std::string err = signed_in->harness->all_stderr();
       if (err.find(piece) != std::string::npos) return err;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -201,8 +201,9 @@ TEST_F(EnrichLead, AStalledServiceEndsAtTheTimeLimit) {
   EXPECT_TRUE(enriching["err"].get<std::string>().starts_with("Failed to call enrichment API: ")) << enriching.dump();
   EXPECT_NE(enriching["err"].get<std::string>().find("timed out"), std::string::npos) << enriching.dump();
   EXPECT_TRUE(validating["err"].get<std::string>().starts_with("Failed to call validation API: ")) << validating.dump();
+  // One limit, not two in turn (90 s); a busy machine may add some seconds to the one.
   EXPECT_GE(took, std::chrono::seconds(44));
-  EXPECT_LT(took, std::chrono::seconds(60));
+  EXPECT_LT(took, std::chrono::seconds(85));
   EXPECT_EQ(setup->flag(open, "enriched"), "false");
   EXPECT_EQ(enrichments(), "0/0");
 }

@@ -243,18 +243,24 @@ TEST_F(EnrichmentPipeline, KeepsAtMostThreeInFlightStartedHalfASecondApart) {
   ASSERT_TRUE(summary) << summary.error();
   EXPECT_EQ(summary->successful, 7u);
 
+  // The peer stamps each request line as it arrives. The program lets requests through its
+  // gate 500 ms apart; a stamp lags its gate by a pool thread's wake-up and a loopback
+  // connection, which a machine with every core busy can stretch to a few scheduler periods,
+  // so a gap may come out short by up to one such lag (150 ms allowed). The span of all
+  // seven depends on the first lag only: six intervals less that allowance. Pacing at 3 a
+  // second (2,000 ms) or none fails either way.
   const Json requests = b->setup.peer.requests();
   ASSERT_EQ(requests.size(), 7u);
+  const auto at = [&](std::size_t i) { return requests[i]["received_ms"].get<double>(); };
   int most = 0;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     most = std::max(most, requests[i]["in_flight"].get<int>());
-    if (i > 0) {
-      EXPECT_GE(requests[i]["received_ms"].get<double>() - requests[i - 1]["received_ms"].get<double>(), 480.0) << i;
-    }
+    if (i > 0) EXPECT_GE(at(i) - at(i - 1), 500.0 - 150.0) << i;
   }
+  EXPECT_GE(at(6) - at(0), 6 * 500.0 - 150.0);
   EXPECT_EQ(most, 3);
-  // The fourth waited for the first to finish.
-  EXPECT_GE(requests[3]["received_ms"].get<double>() - requests[0]["received_ms"].get<double>(), 1550.0);
+  // The fourth waited for the first to finish: the peer held that answer 1,600 ms after its stamp.
+  EXPECT_GE(at(3) - at(0), 1590.0);
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST_F(ClaimedExport, TheClaimsReadAsNotExportedUntilTheExportIsDone) {
     const std::string waiting =
         "SELECT count(*)::text FROM pg_stat_activity WHERE datname = current_database()"
         " AND state = 'idle in transaction'";
-    for (int i = 0; i < 1000 && s.fresh.database.scalar(waiting) == "0"; ++i)
+    for (int i = 0; i < 3000 && s.fresh.database.scalar(waiting) == "0"; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     meanwhile = s.exported_flags();
   };

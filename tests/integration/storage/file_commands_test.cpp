@@ -146,9 +146,9 @@ TEST_F(StorageFileCommands, DeletingTakesOffWhatWasReallyRemoved) {
 TEST_F(StorageFileCommands, DeletingAFolderOfMoreThanOnePageTakesOffEveryObject) {
   h->enable(std::nullopt);
   // 1,001 files stored beside the commands, counted as their uploads would have been.
-  auto provider = testing_support::S3Peer::provider(testing_support::S3Peer::config(h->tenant_id));
-  for (int i = 0; i < 1001; ++i)
-    ASSERT_TRUE(provider.upload("uploads/big/" + std::to_string(i) + ".txt", "12345", "text/plain").has_value()) << i;
+  ASSERT_NO_FATAL_FAILURE(testing_support::S3Peer::upload_many(
+      testing_support::S3Peer::config(h->tenant_id), 1001, [](int i) { return "uploads/big/" + std::to_string(i) + ".txt"; },
+      "12345", "text/plain"));
   ASSERT_TRUE(h->upload("uploads/small.txt", "xy").contains("ok"));
   h->set_usage(1001 * 5 + 2, 1002);
   ASSERT_TRUE(h->ok("storage_delete", {{"path", "uploads/big"}}).is_null());

@@ -144,8 +144,8 @@ TEST_F(ZizividoProviderTest, PresignedLinksDownloadUntilTheyExpire) {
 
 TEST_F(ZizividoProviderTest, MoreThanOnePageIsListedSizedAndDeletedWhole) {
   constexpr int kObjects = 1001;
-  for (int i = 0; i < kObjects; ++i)
-    ASSERT_TRUE(provider_.upload("exports/big/" + std::to_string(i) + ".csv", "abc", "text/csv").has_value()) << i;
+  ASSERT_NO_FATAL_FAILURE(S3Peer::upload_many(
+      S3Peer::config(tenant_), kObjects, [](int i) { return "exports/big/" + std::to_string(i) + ".csv"; }, "abc", "text/csv"));
   ASSERT_TRUE(provider_.upload("exports/big/deeper/x.csv", "12345", "text/csv").has_value());
 
   auto listed = provider_.list("exports/big");

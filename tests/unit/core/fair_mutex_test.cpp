@@ -20,8 +20,8 @@ TEST(FairMutex, WaitersGetTheLockInTheOrderTheyAsked) {
       std::lock_guard lock(mutex);
       order.push_back(i);
     });
-    // Give each waiter time to take its place in the queue before the next one starts.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Each waiter takes its place in the queue before the next one starts.
+    while (mutex.waiting() != static_cast<std::uint64_t>(i + 1)) std::this_thread::yield();
   }
   mutex.unlock();
   for (auto& t : waiters) t.join();
