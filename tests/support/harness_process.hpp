@@ -42,7 +42,9 @@ class HarnessProcess {
   // Sends a raw line as it is.
   void send_line(const std::string& line);
   // The answer object ({"id":..,"ok":..} or {"id":..,"err":..}); throws on time-out or exit.
-  Json wait_answer(long id, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  // The time-out only ends a wait for an answer that never comes: a command that sends a
+  // thousand requests may need minutes on a machine with every core busy.
+  Json wait_answer(long id, std::chrono::milliseconds timeout = std::chrono::seconds(300));
   // send + wait_answer.
   Json call(const std::string& cmd, const Json& args = Json::object());
 
@@ -50,7 +52,7 @@ class HarnessProcess {
   std::vector<Json> events();
   // Waits until `count` events named `name` arrived (or the time-out); returns them.
   std::vector<Json> wait_events(const std::string& name, std::size_t count,
-                                std::chrono::milliseconds timeout = std::chrono::seconds(60));
+                                std::chrono::milliseconds timeout = std::chrono::seconds(300));
 
   // Closes standard input and waits for the exit status (-1 when killed by a signal).
   int finish(std::chrono::milliseconds timeout = std::chrono::seconds(60));

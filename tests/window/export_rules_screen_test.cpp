@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -89,11 +90,18 @@ class ExportRulesScreen : public window_test::ProgramWithServices {
     ASSERT_TRUE(wait_until([&] { return host->eval("return " + find + ".value;") == text; }))
         << find << " holds " << host->eval("return " + find + ".value;").dump();
   }
-  // Chooses in a drop-down from the keyboard, as in any list box: typing the start of a label
-  // (without blanks: a blank opens the list's menu).
-  void choose(const std::string& find, const std::string& typed, const std::string& value) {
+  // Chooses in a drop-down from the keyboard, as in any list box: arrow keys from the option
+  // shown to the one wanted. Each key moves one option whatever the pace of the keys (typing
+  // a label's start does not: a slow machine spaces the letters past the type-ahead's pause).
+  void choose(const std::string& find, const std::string& value) {
+    const int wanted = host->eval("return [..." + find + ".options].findIndex((o) => o.value === " + quoted(value) + ");").get<int>();
+    ASSERT_GE(wanted, 0) << find << " offers no " << value;
     host->eval("return " + find + ".focus(), true;");
-    type_text(typed);
+    const int shown = host->eval("return " + find + ".selectedIndex;").get<int>();
+    if (wanted != shown) {
+      run("xdotool windowactivate --sync " + main_window() + " >/dev/null 2>&1 || true");
+      run("xdotool key --delay 40 --repeat " + std::to_string(std::abs(wanted - shown)) + " " + (wanted > shown ? "Down" : "Up"));
+    }
     ASSERT_TRUE(wait_until([&] { return host->eval("return " + find + ".value;") == value; }))
         << find << " holds " << host->eval("return " + find + ".value;").dump();
     host->eval("return " + find + ".blur(), true;");
@@ -129,8 +137,8 @@ TEST_F(ExportRulesScreen, BuildsAFeeRuleWithTheLiveTesterSavesItAndFindsTheFeesI
   ASSERT_NO_FATAL_FAILURE(fill(in_dialog("Rule Name"), "Civil Filing Fee"));
   ASSERT_NO_FATAL_FAILURE(fill(in_dialog("Target Column Header"), "Filing_Fee"));
   // The clause: case type contains "civil", in any case.
-  ASSERT_NO_FATAL_FAILURE(choose(kClauseField, "Case", "case_type"));
-  ASSERT_NO_FATAL_FAILURE(choose(kClauseOperator, "Contains", "contains"));
+  ASSERT_NO_FATAL_FAILURE(choose(kClauseField, "case_type"));
+  ASSERT_NO_FATAL_FAILURE(choose(kClauseOperator, "contains"));
   ASSERT_NO_FATAL_FAILURE(fill(kClauseValue, "civil"));
   // The calculation: a quarter of the amount, read as cents, at least $100.
   ASSERT_NO_FATAL_FAILURE(fill(in_dialog("Operand"), "0.25"));

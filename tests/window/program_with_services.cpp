@@ -113,14 +113,22 @@ return { x: Math.round((r.left + r.width / 2) * devicePixelRatio), y: Math.round
   return "xdotool mousemove --sync " + std::to_string(x + at["x"].get<int>()) + " " + std::to_string(y + at["y"].get<int>());
 }
 
+// The element may come a moment after the press that makes it (a panel that opens, a list
+// that loads): it is looked for until it is there.
+std::string ProgramWithServices::wait_move_onto(const std::string& find) {
+  std::string move;
+  wait_until([&] { return !(move = move_onto(find)).empty(); });
+  return move;
+}
+
 void ProgramWithServices::point_at(const std::string& find) {
-  const std::string move = move_onto(find);
+  const std::string move = wait_move_onto(find);
   ASSERT_FALSE(move.empty()) << "nothing to point at: " << find;
   run(move);
 }
 
 void ProgramWithServices::press(const std::string& find) {
-  const std::string move = move_onto(find);
+  const std::string move = wait_move_onto(find);
   ASSERT_FALSE(move.empty()) << "nothing to press: " << find;
   run(move + " click 1");
 }

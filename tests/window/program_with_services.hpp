@@ -62,7 +62,7 @@ class ProgramWithServices : public ::testing::Test {
   bool shows_held_page();
 
   // Moves the pointer onto the middle of the element that `find` (a script's expression)
-  // gives, scrolled into view first.
+  // gives, scrolled into view first; waits for the element to be there.
   void point_at(const std::string& find);
   // Presses that element with the pointer.
   void press(const std::string& find);
@@ -84,6 +84,7 @@ class ProgramWithServices : public ::testing::Test {
 
  private:
   std::string move_onto(const std::string& find);
+  std::string wait_move_onto(const std::string& find);
   std::filesystem::path grab(const std::string& name);
 
   std::string main_;
