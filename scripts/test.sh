@@ -70,7 +70,7 @@ cmake --build "$build_dir" --target package >/dev/null
 # The window tests run real windows: a virtual display of their own with a window manager.
 status=0
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-  bash "$root/scripts/with-display.sh" ctest --output-on-failure -j "${ZZ_JOBS:-$(nproc)}" "$@" || status=$?
+  bash "$root/scripts/with-display.sh" --screen-display ctest --output-on-failure -j "${ZZ_JOBS:-$(nproc)}" "$@" || status=$?
 # The CTest logs, every service's log and the programs' output (not the services' settings,
 # keys and data, which hold secrets on purpose).
 mapfile -t outputs < <(find "$services" -name '*.log' -type f; echo "$ZZ_PROGRAM_LOG_DIR"; echo "$build_dir/Testing/Temporary")
