@@ -110,6 +110,25 @@ TEST_F(AiLetterCommands, FailedCallsAreStoredAsFailedAndCostNothing) {
   EXPECT_EQ(used(), "0");
 }
 
+TEST_F(AiLetterCommands, AReplyNestedTooDeepIsAnErrorAndTheProgramLives) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::vector<std::string> replies = {
+      R"({"choices":[{"index":0,"message":{"role":"assistant","content":)" + deep + "}}]}",
+      R"({"choices":[{"index":0,"extra":)" + deep + R"(,"message":{"role":"assistant","content":"x"}}]})",
+  };
+  for (const auto& body : replies) {
+    chat.queue(Json::array({{{"status", 200}, {"body", body}}}));
+    const Json answer = generate();
+    ASSERT_TRUE(answer.contains("err")) << answer.dump().substr(0, 300);
+    EXPECT_EQ(answer["err"].get<std::string>().rfind(
+                  "Request error: Failed to parse response: JSON nested deeper than 512 levels at line 1 column ", 0),
+              0u)
+        << answer["err"];
+  }
+  chat.queue(Json::array({ChatPeer::answer("Dear reader,")}));
+  EXPECT_EQ(generate()["ok"]["content"], "Dear reader,");
+}
+
 TEST_F(AiLetterCommands, SettingsPromptsAndQuotaAreCheckedBeforeTheModel) {
   ::unsetenv("AI_API_KEY");
   // A fresh harness reads the environment it starts with.
