@@ -80,6 +80,18 @@ std::size_t on_upload(char* buffer, std::size_t size, std::size_t count, void* u
 
 long millis(std::chrono::milliseconds d) { return static_cast<long>(d.count()); }
 
+bool holds_line_break_or_nul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+
+std::optional<HttpError> refused_header(const std::vector<HttpHeader>& headers) {
+  for (const auto& h : headers) {
+    if (holds_line_break_or_nul(h.name))
+      return HttpError{"a header name holds a CR, LF or NUL character; nothing was sent"};
+    if (holds_line_break_or_nul(h.value))
+      return HttpError{"the header " + h.name + " holds a CR, LF or NUL character; nothing was sent"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
@@ -96,6 +108,7 @@ HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options))
 }
 
 HttpResult HttpClient::send(const HttpRequest& request) const {
+  if (auto refused = refused_header(request.headers)) return std::unexpected(*refused);
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) return std::unexpected(HttpError{"failed to create an HTTP handle"});
   CURL* h = easy.get();

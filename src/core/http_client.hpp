@@ -58,7 +58,8 @@ struct HttpResponse {
   std::optional<std::string> header(std::string_view name) const;
 };
 
-// A request that could not be sent or got no complete answer.
+// A request that could not be sent or got no complete answer, or one refused before sending
+// (a header holding CR, LF or NUL).
 struct HttpError {
   std::string text;      // libcurl's description; holds no credentials
   bool timeout = false;  // the time-out ran out

@@ -7,12 +7,14 @@
 #include <thread>
 
 #include "support/idp_peer.hpp"
+#include "support/webhook_receiver.hpp"
 
 namespace {
 
 using core::HttpClient;
 using core::Json;
 using testing_support::IdpPeer;
+using testing_support::WebhookReceiver;
 
 class HttpClientTest : public ::testing::Test {
  protected:
@@ -86,6 +88,29 @@ TEST_F(HttpClientTest, FailuresAreErrorsWithTheirReason) {
 
   EXPECT_FALSE(HttpClient().get("file:///etc/hostname"));
   EXPECT_FALSE(HttpClient().get("https://127.0.0.1:1/"));
+}
+
+TEST_F(HttpClientTest, HeadersHoldingLineBreaksOrNulAreRefusedAndNothingIsSent) {
+  WebhookReceiver plain;
+  const HttpClient http;
+  const std::vector<core::HttpHeader> refused = {
+      {"Content-Type", "text/plain\r\nX-Amz-Meta-Evil: 1"},
+      {"Content-Type", "text/plain\r\n\r\nGET /evil HTTP/1.1"},
+      {"X-Note", "bare\nline feed"},
+      {"X-Note", std::string("nul\0inside", 11)},
+      {"X-Evil\r\nX-More", "1"},
+  };
+  for (const auto& header : refused) {
+    auto sent = http.send({"POST", plain.url("/refused"), {header}, std::string("{}"), {}});
+    ASSERT_FALSE(sent) << header.value;
+    EXPECT_NE(sent.error().text.find("holds a CR, LF or NUL character; nothing was sent"), std::string::npos)
+        << sent.error().text;
+  }
+  // The receiver serves requests in order, so once this one is seen no refused one came before.
+  ASSERT_TRUE(http.send({"POST", plain.url("/clean"), {{"X-Note", "fine"}}, std::string("{}"), {}}));
+  const auto seen = plain.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].path, "/clean");
 }
 
 TEST_F(HttpClientTest, OneClientServesManyThreadsAtOnce) {
