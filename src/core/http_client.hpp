@@ -58,8 +58,8 @@ struct HttpResponse {
   std::optional<std::string> header(std::string_view name) const;
 };
 
-// A request that could not be sent or got no complete answer, or one refused before sending
-// (a header holding CR, LF or NUL).
+// A request that could not be sent or got no complete answer: refused before sending (a
+// header holding CR, LF or NUL) or a redirect not followed.
 struct HttpError {
   std::string text;      // libcurl's description; holds no credentials
   bool timeout = false;  // the time-out ran out
@@ -72,7 +72,10 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 struct HttpClientOptions {
   std::optional<std::chrono::milliseconds> timeout;  // whole request; none by default
   std::optional<std::chrono::milliseconds> connect_timeout;
-  bool follow_redirects = true;  // at most 10, to http and https only
+  // GETs and HEADs follow at most 10 redirects, to https only; other methods follow none. A
+  // redirect not followed fails with a text naming its status and the target's scheme and
+  // host. False: a redirect is an answer like any other.
+  bool follow_redirects = true;
   // PEM file of certificate authorities trusted besides the system's. Empty: the file
   // named by ZZ_HTTP_CA_FILE, if set (tests and the local demo set-up use it).
   std::string ca_file;

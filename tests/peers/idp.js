@@ -300,10 +300,12 @@ async function control(req, res, url) {
       recordMinted([token]);
       return reply(res, 200, { token });
     }
-    case '/control/echo':
+    case '/control/echo': {
+      const location = url.searchParams.get('location');
       return reply(res, Number(url.searchParams.get('status') || 200), {
         method: req.method, path: url.pathname, query: url.search, headers: req.headers, body: text,
-      }, { 'X-Echo': 'yes' });
+      }, { 'X-Echo': 'yes', ...(location ? { Location: location } : {}) });
+    }
     case '/control/delay':
       await new Promise((resolve) => setTimeout(resolve, Number(url.searchParams.get('ms') || 0)));
       return reply(res, 200, { ok: true });

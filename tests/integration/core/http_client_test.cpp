@@ -113,6 +113,45 @@ TEST_F(HttpClientTest, HeadersHoldingLineBreaksOrNulAreRefusedAndNothingIsSent) 
   EXPECT_EQ(seen[0].path, "/clean");
 }
 
+TEST_F(HttpClientTest, PostsFollowNoRedirectAndGetsFollowOnlyToHttps) {
+  WebhookReceiver plain;
+  const HttpClient http;
+  const std::string to_plain = plain.url("/in-clear?api_key=secret");
+  const std::string plain_host = plain.url("");
+  auto redirecting = [&](int status, const std::string& target) {
+    return echo + "?status=" + std::to_string(status) + "&location=" + core::url_encode(target);
+  };
+
+  auto posted = http.post_json(redirecting(307, to_plain), Json{{"api_key", "secret"}});
+  ASSERT_FALSE(posted);
+  EXPECT_EQ(posted.error().text, "the redirect 307 Temporary Redirect to " + plain_host + " was not followed");
+  EXPECT_EQ(posted.error().status, 307);
+  auto posted_to_https = http.post_json(redirecting(308, echo), Json::object());
+  ASSERT_FALSE(posted_to_https);
+  EXPECT_EQ(posted_to_https.error().text,
+            "the redirect 308 Permanent Redirect to " + IdpPeer::url() + " was not followed");
+
+  auto got = http.get(redirecting(302, to_plain));
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error().text, "the redirect 302 Found to " + plain_host + " was not followed");
+
+  auto followed = http.get(redirecting(302, echo + "?hop=2"));
+  ASSERT_TRUE(followed) << followed.error().text;
+  EXPECT_EQ(followed->status, 200);
+  EXPECT_EQ(Json::parse(followed->body)["query"], "?hop=2");
+
+  const HttpClient unfollowing(core::HttpClientOptions{.follow_redirects = false});
+  auto answered = unfollowing.post_json(redirecting(307, to_plain), Json::object());
+  ASSERT_TRUE(answered) << answered.error().text;
+  EXPECT_EQ(answered->status, 307);
+  EXPECT_EQ(answered->header("Location"), to_plain);
+
+  ASSERT_TRUE(http.get(plain.url("/direct")));
+  const auto seen = plain.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].path, "/direct");
+}
+
 TEST_F(HttpClientTest, OneClientServesManyThreadsAtOnce) {
   const HttpClient http;
   std::atomic<int> good{0};
