@@ -30,10 +30,16 @@ struct BodySink {
   HttpResponse* response;
   const HttpRequest* request;
   CURL* handle;
+  std::optional<std::size_t> max_bytes;
+  bool too_long = false;
 };
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto& sink = *static_cast<BodySink*>(user);
+  if (sink.max_bytes && size * count > *sink.max_bytes - sink.response->body.size()) {
+    sink.too_long = true;
+    return 0;  // ends the transfer
+  }
   sink.response->body.append(data, size * count);
   if (sink.request->on_body_piece) {
     long status = 0;
@@ -94,6 +100,12 @@ std::optional<HttpError> refused_header(const std::vector<HttpHeader>& headers) 
   return std::nullopt;
 }
 
+std::string size_text(std::size_t bytes) {
+  if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MB";
+  if (bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
 // "scheme://host[:port]" of a URL: what a refused redirect may name (never path or query).
 std::string scheme_and_host(const std::string& url) {
   auto parts = url_parts(url);
@@ -120,7 +132,8 @@ std::expected<Answer, HttpError> perform(const HttpClientOptions& options, const
   CURL* h = easy.get();
   char error_text[CURL_ERROR_SIZE] = {0};
   HttpResponse received;
-  BodySink sink{&received, &request, h};
+  const auto max_body_bytes = request.max_body_bytes ? request.max_body_bytes : options.max_body_bytes;
+  BodySink sink{&received, &request, h, max_body_bytes};
 
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -178,6 +191,7 @@ std::expected<Answer, HttpError> perform(const HttpClientOptions& options, const
   CURLcode code = curl_easy_perform(h);
   if (code != CURLE_OK) {
     std::string text = error_text[0] ? error_text : curl_easy_strerror(code);
+    if (sink.too_long) text = "the answer is longer than " + size_text(*max_body_bytes);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     return std::unexpected(HttpError{std::move(text), code == CURLE_OPERATION_TIMEDOUT, status});

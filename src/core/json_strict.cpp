@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "core/text_excerpt.hpp"
+
 namespace core {
 
 std::expected<Json, std::string> parse_record_text(std::string_view text,
@@ -27,7 +29,7 @@ std::expected<Json, std::string> parse_record_text(std::string_view text,
     std::string message = e.what();
     if (auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)
       message.erase(0, end + 2);
-    return std::unexpected(message);
+    return std::unexpected(excerpt(message));
   }
   if (guard.too_deep) return std::unexpected(too_deep_message());
   if (duplicate) return std::unexpected("duplicate field `" + *duplicate + "`");
@@ -132,6 +134,8 @@ std::expected<Json, JsonTextFault> parse_strict_text(std::string_view text,
     // column 2: <what>"; keep <what> and place it ourselves.
     std::string message = e.what();
     if (auto colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
+    // The library quotes the token it stopped in, which may be most of the text.
+    message = excerpt(message);
     return std::unexpected(fault_at(std::move(message), text, e.byte == 0 ? 0 : e.byte - 1));
   }
   if (guard.too_deep) return std::unexpected(fault_at(too_deep_message(), text, too_deep_offset(text)));

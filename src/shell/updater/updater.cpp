@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/replace_file.hpp"
+#include "core/text_excerpt.hpp"
 #include "shell/updater/minisign.hpp"
 #include "shell/updater/semver.hpp"
 
@@ -15,7 +16,9 @@ bool is_https(std::string_view url) { return url.starts_with("https://"); }
 std::expected<FeedRelease, std::string> fetch_feed(const std::string& endpoint, const std::string& target,
                                                    const core::HttpClient& http) {
   if (!is_https(endpoint)) return std::unexpected("the update feed " + endpoint + " is not an https address");
-  auto answer = http.get(endpoint, {{"Accept", "application/json"}});
+  core::HttpRequest request{.url = endpoint, .headers = {{"Accept", "application/json"}}};
+  request.max_body_bytes = core::kServiceAnswerBytes;
+  auto answer = http.send(request);
   if (!answer) return std::unexpected("the update feed could not be reached: " + answer.error().text);
   if (!answer->ok()) return std::unexpected("the update feed answered HTTP " + std::to_string(answer->status));
   return parse_feed(answer->body, target);

@@ -129,6 +129,25 @@ TEST_F(AiLetterCommands, AReplyNestedTooDeepIsAnErrorAndTheProgramLives) {
   EXPECT_EQ(generate()["ok"]["content"], "Dear reader,");
 }
 
+TEST_F(AiLetterCommands, LargeRepliesAreCutAndQuotedBriefly) {
+  const std::string wordy(5000, 'w');
+  const Json long_index = {{"choices", Json::array({{{"index", wordy}, {"message", {{"role", "a"}, {"content", "x"}}}}})}};
+  const std::string refusal = "invalid type: string \"" + wordy + "\", expected u32";
+  const std::vector<std::pair<Json, std::string>> cases = {
+      {{{"status", 500}, {"body", std::string(2 * 1024 * 1024, 'b')}}, "Request error: the answer is longer than 1 MB"},
+      {{{"status", 500}, {"body", wordy}},
+       "API error: Status 500 Internal Server Error: " + std::string(1024, 'w') + "... (5000 bytes in all)"},
+      {{{"status", 200}, {"body", long_index}},
+       "Request error: Failed to parse response: " + refusal.substr(0, 1024) + "... (" +
+           std::to_string(refusal.size()) + " bytes in all)"},
+  };
+  for (const auto& [reply, error] : cases) {
+    chat.queue(Json::array({reply}));
+    EXPECT_EQ(generate().value("err", "<none>"), error);
+    EXPECT_EQ(history().at(0)["error_message"], error);
+  }
+}
+
 TEST_F(AiLetterCommands, SettingsPromptsAndQuotaAreCheckedBeforeTheModel) {
   ::unsetenv("AI_API_KEY");
   // A fresh harness reads the environment it starts with.

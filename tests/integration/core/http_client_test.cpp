@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "support/idp_peer.hpp"
@@ -15,6 +16,14 @@ using core::HttpClient;
 using core::Json;
 using testing_support::IdpPeer;
 using testing_support::WebhookReceiver;
+
+// This process's peak resident memory in kB.
+long peak_kb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return -1;
+}
 
 class HttpClientTest : public ::testing::Test {
  protected:
@@ -150,6 +159,21 @@ TEST_F(HttpClientTest, PostsFollowNoRedirectAndGetsFollowOnlyToHttps) {
   const auto seen = plain.requests();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].path, "/direct");
+}
+
+TEST_F(HttpClientTest, BodiesPastTheCapAreReadNoFurther) {
+  const HttpClient capped(core::HttpClientOptions{.max_body_bytes = 64 * 1024});
+  auto exact = capped.get(IdpPeer::url() + "/control/bytes?n=65536");
+  ASSERT_TRUE(exact) << exact.error().text;
+  EXPECT_EQ(exact->body, std::string(65536, 'x'));
+
+  for (int status : {200, 500}) {
+    auto huge = capped.get(IdpPeer::url() + "/control/bytes?n=104857600&status=" + std::to_string(status));
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().text, "the answer is longer than 64 KB");
+    EXPECT_EQ(huge.error().status, status);
+  }
+  EXPECT_LT(peak_kb(), 100 * 1024);
 }
 
 TEST_F(HttpClientTest, OneClientServesManyThreadsAtOnce) {
