@@ -132,6 +132,29 @@ TEST_F(Dispatch, WithoutAMatchingHookNothingIsSentAndNoRowChanges) {
             "0");
 }
 
+TEST_F(Dispatch, RowsWhoseAddressIsRefusedAreKeptButNothingGoesToThem) {
+  const std::string probe = add("Probe", "http://169.254.169.254/latest/meta-data", std::nullopt, {"lead_claimed"});
+  const std::string gopher = add("Gopher", "gopher://127.0.0.1:70/", std::nullopt, {"lead_claimed"});
+  const std::string open = add("Open", receiver.url("/open"), std::nullopt, {"lead_claimed"});
+
+  const std::string err = claim_errors();
+
+  ASSERT_EQ(receiver.requests().size(), 1u);
+  EXPECT_EQ(receiver.requests()[0].path, "/open");
+  EXPECT_EQ(status_of(open), "success");
+  EXPECT_EQ(status_of(probe), "");
+  EXPECT_EQ(status_of(gopher), "");
+  EXPECT_EQ(fresh.database.scalar("SELECT COUNT(*) FROM webhooks"), "3");
+  EXPECT_NE(err.find("[webhook dispatch] Webhook " + probe +
+                     " (Probe) not delivered: Invalid URL: link-local addresses are not allowed\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("[webhook dispatch] Webhook " + gopher +
+                     " (Gopher) not delivered: Invalid URL format. Must start with http:// or https://\n"),
+            std::string::npos)
+      << err;
+}
+
 TEST_F(Dispatch, LargeAnswersAreReadUpToTheCapAndQuotedBriefly) {
   const std::string big = add("Big", receiver.url("/big"), std::nullopt, {"lead_claimed"});
   const std::string wordy = add("Wordy", receiver.url("/wordy"), std::nullopt, {"lead_claimed"});
