@@ -24,6 +24,21 @@ std::expected<FeedRelease, std::string> fetch_feed(const std::string& endpoint, 
   return parse_feed(answer->body, target);
 }
 
+// A genuine signature says nothing about which release it signed; the trusted comment
+// ("<name> <version>") does, so an older bundle cannot be announced as a newer version.
+std::expected<void, std::string> check_signed_version(std::string_view trusted_comment, const Update& update) {
+  std::string_view version = trusted_comment.substr(trusted_comment.rfind(' ') + 1);
+  if (version.starts_with("v")) version.remove_prefix(1);
+  if (version != update.release.version)
+    return std::unexpected("the bundle is signed as \"" + std::string(trusted_comment) + "\", not as version " +
+                           update.release.version + " that the feed announces");
+  auto order = compare_versions(version, update.current_version);
+  if (!order || *order <= 0)
+    return std::unexpected("the bundle's version " + std::string(version) + " is not newer than the running version " +
+                           update.current_version);
+  return {};
+}
+
 }  // namespace
 
 std::expected<std::optional<Update>, std::string> check_for_update(const UpdaterSettings& settings,
@@ -67,8 +82,10 @@ std::expected<std::string, std::string> download_update(const Update& update, st
   if (!started && events.started) events.started(0);  // an empty body
   if (events.finished) events.finished();
 
-  if (auto verified = verify_minisign(answer->body, update.release.signature, *key); !verified)
-    return std::unexpected("the update was refused: " + verified.error());
+  auto verified = verify_minisign(answer->body, update.release.signature, *key);
+  if (!verified) return std::unexpected("the update was refused: " + verified.error());
+  if (auto signed_for = check_signed_version(*verified, update); !signed_for)
+    return std::unexpected("the update was refused: " + signed_for.error());
   return std::move(answer->body);
 }
 
