@@ -7,6 +7,7 @@
 #include "core/http_reason.hpp"
 #include "core/json_reader.hpp"
 #include "core/json_strict.hpp"
+#include "core/text_excerpt.hpp"
 
 namespace ai {
 namespace {
@@ -82,7 +83,8 @@ std::expected<GenerationResult, AiError> read_inference_reply(const std::string&
   auto parsed = core::parse_strict_text(body, is_reply_key);
   if (!parsed) return std::unexpected(AiError::request("Failed to parse response: " + parsed.error().text()));
   auto reply = read_reply(*parsed);
-  if (!reply) return std::unexpected(AiError::request("Failed to parse response: " + reply.error()));
+  // The reader's texts quote the values they refuse, which a reply can make long.
+  if (!reply) return std::unexpected(AiError::request("Failed to parse response: " + core::excerpt(reply.error())));
   if (reply->contents.empty()) return std::unexpected(AiError::empty_response());
   return GenerationResult{reply->contents.front(), reply->total_tokens, config.model};
 }
@@ -90,7 +92,8 @@ std::expected<GenerationResult, AiError> read_inference_reply(const std::string&
 std::expected<GenerationResult, AiError> call_inference(const AiConfig& config, const std::string& system,
                                                         const std::string& user, std::uint32_t max_tokens,
                                                         std::optional<float> temperature) {
-  const core::HttpClient client({.timeout = config.timeout, .connect_timeout = kConnectTimeout});
+  const core::HttpClient client(
+      {.timeout = config.timeout, .connect_timeout = kConnectTimeout, .max_body_bytes = core::kServiceAnswerBytes});
   core::HttpRequest request{.method = "POST",
                             .url = config.api_url,
                             .headers = {{"Content-Type", "application/json"},
@@ -99,7 +102,7 @@ std::expected<GenerationResult, AiError> call_inference(const AiConfig& config, 
   auto response = client.send(request);
   if (!response) return std::unexpected(AiError::request(response.error().text));
   if (!response->ok())
-    return std::unexpected(AiError::api("Status " + core::status_line_text(response->status) + ": " + response->body));
+    return std::unexpected(AiError::api("Status " + core::status_line_text(response->status) + ": " + core::excerpt(response->body)));
   return read_inference_reply(response->body, config);
 }
 

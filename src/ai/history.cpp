@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "ai/statements.hpp"
+#include "core/text_excerpt.hpp"
 
 namespace ai {
 namespace {
@@ -57,7 +58,7 @@ std::expected<void, AiError> update_generation_result(const db::AppDatabase& db,
 
 std::expected<void, AiError> mark_generation_failed(const db::AppDatabase& db, std::int32_t id,
                                                     std::string_view error_message) {
-  return run_statement(db, kFailed, {error_message, id});
+  return run_statement(db, kFailed, {core::excerpt(error_message, core::kStoredErrorBytes), id});
 }
 
 std::expected<std::vector<GenerationHistoryItem>, AiError> get_history(const db::AppDatabase& db,

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/text_excerpt.hpp"
+
 namespace auth {
 namespace {
 
@@ -23,7 +25,7 @@ std::expected<core::Json, std::string> get_json(const core::HttpClient& http, co
 
 SigningKeys::SigningKeys(std::string base_url)
     : base_url_(std::move(base_url)),
-      http_(core::HttpClientOptions{.timeout = std::chrono::seconds(10)}) {}
+      http_(core::HttpClientOptions{.timeout = std::chrono::seconds(10), .max_body_bytes = core::kServiceAnswerBytes}) {}
 
 std::shared_ptr<const JwkSet> SigningKeys::cached_for(std::string_view kid, bool allow_recent_miss) {
   std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 
 #include "auth/auth_state.hpp"
 #include "core/http_client.hpp"
+#include "core/text_excerpt.hpp"
 
 namespace auth {
 namespace {
@@ -15,11 +16,12 @@ constexpr auto kSignOutLimit = 10s;
 // The token endpoint's answer to `fields`; `refused` stands before the body of a refusal.
 std::expected<TokenResponse, AuthError> token_request(const AuthConfig& config, const core::FormFields& fields,
                                                       std::string_view refused) {
-  const core::HttpClient http(core::HttpClientOptions{.timeout = kTokenRequestLimit});
+  const core::HttpClient http(
+      core::HttpClientOptions{.timeout = kTokenRequestLimit, .max_body_bytes = core::kServiceAnswerBytes});
   auto response = http.post_form(config.token_url(), fields);
   if (!response) return std::unexpected(AuthError{AuthError::Kind::Network, response.error().text});
   if (!response->ok())
-    return std::unexpected(AuthError{AuthError::Kind::TokenExchange, std::string(refused) + response->body});
+    return std::unexpected(AuthError{AuthError::Kind::TokenExchange, std::string(refused) + core::excerpt(response->body)});
   auto tokens = TokenResponse::parse(response->body);
   if (!tokens) return std::unexpected(AuthError{AuthError::Kind::TokenExchange, tokens.error()});
   return std::move(*tokens);

@@ -8,6 +8,8 @@
 #include <mutex>
 
 #include "core/env_var.hpp"
+#include "core/http_reason.hpp"
+#include "core/url_parts.hpp"
 
 namespace core {
 namespace {
@@ -28,10 +30,16 @@ struct BodySink {
   HttpResponse* response;
   const HttpRequest* request;
   CURL* handle;
+  std::optional<std::size_t> max_bytes;
+  bool too_long = false;
 };
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto& sink = *static_cast<BodySink*>(user);
+  if (sink.max_bytes && size * count > *sink.max_bytes - sink.response->body.size()) {
+    sink.too_long = true;
+    return 0;  // ends the transfer
+  }
   sink.response->body.append(data, size * count);
   if (sink.request->on_body_piece) {
     long status = 0;
@@ -80,30 +88,54 @@ std::size_t on_upload(char* buffer, std::size_t size, std::size_t count, void* u
 
 long millis(std::chrono::milliseconds d) { return static_cast<long>(d.count()); }
 
-}  // namespace
+bool holds_line_break_or_nul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
 
-std::optional<std::string> HttpResponse::header(std::string_view name) const {
-  for (const auto& h : headers)
-    if (h.name.size() == name.size() && strncasecmp(h.name.data(), name.data(), name.size()) == 0)
-      return h.value;
+std::optional<HttpError> refused_header(const std::vector<HttpHeader>& headers) {
+  for (const auto& h : headers) {
+    if (holds_line_break_or_nul(h.name))
+      return HttpError{"a header name holds a CR, LF or NUL character; nothing was sent"};
+    if (holds_line_break_or_nul(h.value))
+      return HttpError{"the header " + h.name + " holds a CR, LF or NUL character; nothing was sent"};
+  }
   return std::nullopt;
 }
 
-HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
-  global_init();
-  if (options_.ca_file.empty())
-    if (auto file = env_text("ZZ_HTTP_CA_FILE")) options_.ca_file = *file;
+std::string size_text(std::size_t bytes) {
+  if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MB";
+  if (bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KB";
+  return std::to_string(bytes) + " bytes";
 }
 
-HttpResult HttpClient::send(const HttpRequest& request) const {
+// "scheme://host[:port]" of a URL: what a refused redirect may name (never path or query).
+std::string scheme_and_host(const std::string& url) {
+  auto parts = url_parts(url);
+  if (!parts) return "an unreadable address";
+  return parts->scheme + "://" + parts->host + (parts->port.empty() ? "" : ":" + parts->port);
+}
+
+bool is_https(const std::string& url) {
+  auto parts = url_parts(url);
+  return parts && parts->scheme == "https";
+}
+
+constexpr int kMaxRedirects = 10;
+
+struct Answer {
+  HttpResponse response;
+  std::string redirect_to;  // the Location of a 3xx answer, made absolute; empty otherwise
+};
+
+std::expected<Answer, HttpError> perform(const HttpClientOptions& options, const HttpRequest& request,
+                                         const std::string& url) {
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   if (!easy) return std::unexpected(HttpError{"failed to create an HTTP handle"});
   CURL* h = easy.get();
   char error_text[CURL_ERROR_SIZE] = {0};
   HttpResponse received;
-  BodySink sink{&received, &request, h};
+  const auto max_body_bytes = request.max_body_bytes ? request.max_body_bytes : options.max_body_bytes;
+  BodySink sink{&received, &request, h, max_body_bytes};
 
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -111,17 +143,12 @@ HttpResult HttpClient::send(const HttpRequest& request) const {
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &received);
-  if (options_.follow_redirects) {
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  }
-  if (auto timeout = request.timeout ? request.timeout : options_.timeout)
+  if (auto timeout = request.timeout ? request.timeout : options.timeout)
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, millis(*timeout));
-  if (options_.connect_timeout) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, millis(*options_.connect_timeout));
-  if (!options_.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options_.ca_file.c_str());
+  if (options.connect_timeout) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, millis(*options.connect_timeout));
+  if (!options.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.ca_file.c_str());
   curl_slist* connect_to = nullptr;
-  for (const auto& entry : options_.connect_to) connect_to = curl_slist_append(connect_to, entry.c_str());
+  for (const auto& entry : options.connect_to) connect_to = curl_slist_append(connect_to, entry.c_str());
   std::unique_ptr<curl_slist, ListDeleter> connect_to_list(connect_to);
   if (connect_to) curl_easy_setopt(h, CURLOPT_CONNECT_TO, connect_to);
   if (request.path_as_is) curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
@@ -164,12 +191,52 @@ HttpResult HttpClient::send(const HttpRequest& request) const {
   CURLcode code = curl_easy_perform(h);
   if (code != CURLE_OK) {
     std::string text = error_text[0] ? error_text : curl_easy_strerror(code);
+    if (sink.too_long) text = "the answer is longer than " + size_text(*max_body_bytes);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     return std::unexpected(HttpError{std::move(text), code == CURLE_OPERATION_TIMEDOUT, status});
   }
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &received.status);
-  return received;
+  Answer answer{std::move(received), {}};
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.response.status);
+  char* location = nullptr;
+  if (answer.response.status / 100 == 3 && curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+      location)
+    answer.redirect_to = location;
+  return answer;
+}
+
+}  // namespace
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+  for (const auto& h : headers)
+    if (h.name.size() == name.size() && strncasecmp(h.name.data(), name.data(), name.size()) == 0)
+      return h.value;
+  return std::nullopt;
+}
+
+HttpClient::HttpClient(HttpClientOptions options) : options_(std::move(options)) {
+  global_init();
+  if (options_.ca_file.empty())
+    if (auto file = env_text("ZZ_HTTP_CA_FILE")) options_.ca_file = *file;
+}
+
+HttpResult HttpClient::send(const HttpRequest& request) const {
+  if (auto refused = refused_header(request.headers)) return std::unexpected(*refused);
+  // Only GETs (and HEADs) follow, and only to https: a body or credentials sent again could
+  // otherwise leave in clear text or reach a host the caller never chose.
+  const bool may_follow = request.method == "GET" || request.method == "HEAD";
+  std::string url = request.url;
+  for (int hops = 0;; ++hops) {
+    auto answer = perform(options_, request, url);
+    if (!answer) return std::unexpected(std::move(answer.error()));
+    if (!options_.follow_redirects || answer->redirect_to.empty()) return std::move(answer->response);
+    const long status = answer->response.status;
+    if (!may_follow || !is_https(answer->redirect_to) || hops == kMaxRedirects)
+      return std::unexpected(HttpError{"the redirect " + status_line_text(status) + " to " +
+                                           scheme_and_host(answer->redirect_to) + " was not followed",
+                                       false, status});
+    url = std::move(answer->redirect_to);
+  }
 }
 
 HttpResult HttpClient::get(std::string url, std::vector<HttpHeader> headers) const {

@@ -46,6 +46,8 @@ struct HttpRequest {
   // Called with each piece of a 2xx answer's body as it arrives, and the length the answer
   // declares (nullopt when it declares none); the pieces still make up the response's body.
   std::function<void(std::string_view piece, std::optional<std::uint64_t> content_length)> on_body_piece;
+  // Overrides the client's cap on the answer's body (HttpClientOptions::max_body_bytes).
+  std::optional<std::size_t> max_body_bytes;
 };
 
 struct HttpResponse {
@@ -58,7 +60,8 @@ struct HttpResponse {
   std::optional<std::string> header(std::string_view name) const;
 };
 
-// A request that could not be sent or got no complete answer.
+// A request that could not be sent or got no complete answer: refused before sending (a
+// header holding CR, LF or NUL), a body past the client's cap, a redirect not followed.
 struct HttpError {
   std::string text;      // libcurl's description; holds no credentials
   bool timeout = false;  // the time-out ran out
@@ -71,7 +74,13 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 struct HttpClientOptions {
   std::optional<std::chrono::milliseconds> timeout;  // whole request; none by default
   std::optional<std::chrono::milliseconds> connect_timeout;
-  bool follow_redirects = true;  // at most 10, to http and https only
+  // GETs and HEADs follow at most 10 redirects, to https only; other methods follow none. A
+  // redirect not followed fails with a text naming its status and the target's scheme and
+  // host. False: a redirect is an answer like any other.
+  bool follow_redirects = true;
+  // Bodies longer than this fail the request ("the answer is longer than ..."), read no
+  // further. None by default: callers reading outside services set one.
+  std::optional<std::size_t> max_body_bytes;
   // PEM file of certificate authorities trusted besides the system's. Empty: the file
   // named by ZZ_HTTP_CA_FILE, if set (tests and the local demo set-up use it).
   std::string ca_file;

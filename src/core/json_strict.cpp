@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "core/text_excerpt.hpp"
+
 namespace core {
 
 std::expected<Json, std::string> parse_record_text(std::string_view text,
@@ -27,7 +29,7 @@ std::expected<Json, std::string> parse_record_text(std::string_view text,
     std::string message = e.what();
     if (auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)
       message.erase(0, end + 2);
-    return std::unexpected(message);
+    return std::unexpected(excerpt(message));
   }
   if (guard.too_deep) return std::unexpected(too_deep_message());
   if (duplicate) return std::unexpected("duplicate field `" + *duplicate + "`");
@@ -81,6 +83,22 @@ std::optional<JsonTextFault> first_duplicate_key(std::string_view s,
   return std::nullopt;
 }
 
+// Offset of the first bracket that opens past kMaxJsonDepth, or the text's size.
+std::size_t too_deep_offset(std::string_view s) {
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (c == '"') {
+      i = string_end(s, i);
+      continue;
+    }
+    if ((c == '{' || c == '[') && ++open > kMaxJsonDepth) return i;
+    if ((c == '}' || c == ']') && open > 0) --open;
+    ++i;
+  }
+  return s.size();
+}
+
 }  // namespace
 
 std::string JsonTextFault::text() const {
@@ -104,16 +122,23 @@ JsonTextFault fault_at(std::string message, std::string_view text, std::size_t o
 
 std::expected<Json, JsonTextFault> parse_strict_text(std::string_view text,
                                                     const std::function<bool(std::string_view)>& is_field) {
+  // Bounded while parsing: a deeper value would overflow the stack when it is copied.
+  DepthGuard guard;
+  auto watch = [&](int depth, Json::parse_event_t event, Json&) { return guard(depth, event); };
   Json value;
   try {
-    value = Json::parse(text);
+    value = Json::parse(text, watch);
   } catch (const Json::parse_error& e) {
+    if (guard.too_deep) return std::unexpected(fault_at(too_deep_message(), text, too_deep_offset(text)));
     // The library's text reads "[json.exception.parse_error.101] parse error at line 1,
     // column 2: <what>"; keep <what> and place it ourselves.
     std::string message = e.what();
     if (auto colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
+    // The library quotes the token it stopped in, which may be most of the text.
+    message = excerpt(message);
     return std::unexpected(fault_at(std::move(message), text, e.byte == 0 ? 0 : e.byte - 1));
   }
+  if (guard.too_deep) return std::unexpected(fault_at(too_deep_message(), text, too_deep_offset(text)));
   if (auto duplicate = first_duplicate_key(text, is_field)) return std::unexpected(*duplicate);
   return value;
 }

@@ -36,7 +36,8 @@ JsonTextFault fault_at(std::string message, std::string_view text, std::size_t o
 
 // The one JSON value of `text` (only white space may follow it). A key that occurs twice in
 // any object of the text is refused with "duplicate field `<key>`" where it occurs again;
-// with `is_field`, only keys for which it holds count.
+// with `is_field`, only keys for which it holds count. Nesting past kMaxJsonDepth is refused
+// with too_deep_message() where it goes too deep.
 std::expected<Json, JsonTextFault> parse_strict_text(
     std::string_view text, const std::function<bool(std::string_view)>& is_field = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "auth/editor_access.hpp"
 #include "claims/store.hpp"
+#include "core/text_excerpt.hpp"
 #include "enrichment/claimed_target.hpp"
 #include "enrichment/quota.hpp"
 #include "enrichment/service_client.hpp"
@@ -19,8 +20,9 @@ std::string single_failure_text(const ExchangeFailure& failure) {
     case ExchangeStage::Send: return "Failed to call enrichment API: " + failure.text;
     case ExchangeStage::Read: return "Failed to read enrichment response: " + failure.text;
     case ExchangeStage::Status:
-      return "Enrichment API error (" + service_status_text(failure.status) + "): " + failure.reply;
-    case ExchangeStage::Parse: return "Failed to parse enrichment response: " + failure.text + " - " + failure.reply;
+      return "Enrichment API error (" + service_status_text(failure.status) + "): " + core::excerpt(failure.reply);
+    case ExchangeStage::Parse: return "Failed to parse enrichment response: " + core::excerpt(failure.text) + " - " +
+                                   core::excerpt(failure.reply);
   }
   return failure.text;
 }

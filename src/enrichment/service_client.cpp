@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/http_reason.hpp"
+#include "core/text_excerpt.hpp"
 #include "core/utf8.hpp"
 
 namespace enrichment {
@@ -74,7 +75,7 @@ bool is_connect_failure(const std::string& text) {
 }  // namespace
 
 ServiceClient::ServiceClient(std::chrono::milliseconds time_limit)
-    : http_({.timeout = time_limit, .connect_timeout = time_limit}) {}
+    : http_({.timeout = time_limit, .connect_timeout = time_limit, .max_body_bytes = core::kServiceAnswerBytes}) {}
 
 std::expected<ServiceReply, ExchangeFailure> ServiceClient::post(const std::string& url,
                                                                  const std::string& body) const {

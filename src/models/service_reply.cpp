@@ -10,8 +10,8 @@ namespace {
 
 namespace reader = core::reader;
 
-// A reply's texts are the service's own: no length bound, but no NUL either.
-constexpr auto text = reader::long_text;
+// A reply's texts are bounded and free of NUL as the interface's texts are.
+constexpr auto text = reader::text;
 
 reader::Result<std::vector<std::string>> text_list(const core::Json& value) { return reader::list(value, text); }
 

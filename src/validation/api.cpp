@@ -1,5 +1,7 @@
 #include "validation/api.hpp"
 
+#include "core/text_excerpt.hpp"
+
 namespace validation {
 
 using enrichment::ExchangeStage;
@@ -23,9 +25,10 @@ std::expected<models::ValidationResponse, std::string> ValidationApi::validate(s
     case ExchangeStage::Read: return std::unexpected("Failed to read validation response: " + failure.text);
     case ExchangeStage::Status:
       return std::unexpected("Validation API error (" + enrichment::service_status_text(failure.status) +
-                             "): " + failure.reply);
+                             "): " + core::excerpt(failure.reply));
     case ExchangeStage::Parse:
-      return std::unexpected("Failed to parse validation response: " + failure.text + " - " + failure.reply);
+      return std::unexpected("Failed to parse validation response: " + core::excerpt(failure.text) + " - " +
+                             core::excerpt(failure.reply));
   }
   return std::unexpected(failure.text);
 }

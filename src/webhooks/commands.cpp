@@ -10,6 +10,7 @@
 #include "webhooks/delivery.hpp"
 #include "webhooks/records.hpp"
 #include "webhooks/store.hpp"
+#include "webhooks/url_rule.hpp"
 
 namespace webhooks {
 namespace {
@@ -61,6 +62,7 @@ CommandResult create_webhook_command(const app::Args& args, app::CommandContext&
   auto tenant_id = admin_tenant(db);
   if (!tenant_id) return std::unexpected(tenant_id.error());
   const auto request = args.record<CreateWebhookRequest>("request");
+  if (auto allowed = check_webhook_url(request.url); !allowed) return std::unexpected(allowed.error());
   auto secret = stored_form(request.secret);
   if (!secret) return std::unexpected(secret.error());
   auto created = create_webhook(db, *tenant_id, request.name, request.url, *secret, request.events);
@@ -73,6 +75,7 @@ CommandResult update_webhook_command(const app::Args& args, app::CommandContext&
   auto tenant_id = admin_tenant(db);
   if (!tenant_id) return std::unexpected(tenant_id.error());
   const auto request = args.record<UpdateWebhookRequest>("request");
+  if (auto allowed = check_webhook_url(request.url); !allowed) return std::unexpected(allowed.error());
 
   SecretChange change = KeepSecret{};
   if (request.secret && request.secret->empty()) {
@@ -101,8 +104,7 @@ CommandResult test_webhook_command(const app::Args& args, app::CommandContext& c
   auto tenant_id = admin_tenant(*context.state->app_db);
   if (!tenant_id) return std::unexpected(tenant_id.error());
   const std::string url = args.text("url");
-  if (!url.starts_with("http://") && !url.starts_with("https://"))
-    return std::unexpected("Invalid URL format. Must start with http:// or https://");
+  if (auto allowed = check_webhook_url(url); !allowed) return std::unexpected(allowed.error());
 
   core::HttpClientOptions options;
   options.timeout = std::chrono::seconds(10);

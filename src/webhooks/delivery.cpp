@@ -5,6 +5,7 @@
 #include <openssl/hmac.h>
 
 #include "core/http_reason.hpp"
+#include "core/text_excerpt.hpp"
 
 namespace webhooks {
 
@@ -26,11 +27,12 @@ std::expected<void, std::string> post_delivery(const core::HttpClient& client, c
   request.headers = {{"Content-Type", "application/json"}, {"User-Agent", "Zizivido-Webhook/1.0"}};
   if (secret && !secret->empty()) request.headers.push_back({"X-Webhook-Signature", sign_payload(body, *secret)});
   request.body = body;
+  request.max_body_bytes = core::kWebhookAnswerBytes;
 
   auto answer = client.send(request);
   if (!answer) return std::unexpected(fmt::format("Request failed: {}", answer.error().text));
   if (answer->ok()) return {};
-  return std::unexpected(fmt::format("HTTP {}: {}", core::status_line_text(answer->status), answer->body));
+  return std::unexpected(fmt::format("HTTP {}: {}", core::status_line_text(answer->status), core::excerpt(answer->body)));
 }
 
 }  // namespace webhooks

@@ -15,8 +15,8 @@ namespace webhooks {
 std::string sign_payload(std::string_view body, std::string_view secret);
 
 // POSTs `body` as JSON with the delivery headers, signed when `secret` is present and not
-// empty. Success for a 2xx answer; else "Request failed: <client's text>" or
-// "HTTP <code> <reason>: <answer body>".
+// empty; the answer is read up to core::kWebhookAnswerBytes. Success for a 2xx answer; else
+// "Request failed: <client's text>" or "HTTP <code> <reason>: <excerpt of the answer body>".
 std::expected<void, std::string> post_delivery(const core::HttpClient& client, const std::string& url,
                                                const std::string& body, const std::optional<std::string>& secret);
 

@@ -10,6 +10,7 @@
 #include "keystore/simple_keystore.hpp"
 #include "webhooks/delivery.hpp"
 #include "webhooks/store.hpp"
+#include "webhooks/url_rule.hpp"
 
 namespace webhooks {
 namespace {
@@ -68,6 +69,12 @@ void WebhookDispatcher::trigger_json(const db::AppDatabase& db, keystore::Simple
   const core::Json data = make_data();
 
   for (const auto& webhook : selected) {
+    // A row stored before addresses were checked is kept, but nothing goes to it.
+    if (auto allowed = check_webhook_url(webhook.url); !allowed) {
+      core::print_error_line(
+          fmt::format("[webhook dispatch] Webhook {} ({}) not delivered: {}", webhook.id, webhook.name, allowed.error()));
+      continue;
+    }
     const core::Json payload = webhook_payload(event, timestamp, tenant_id, data);
     std::expected<void, std::string> outcome;
     auto secret = crypto::decrypt_if_needed(webhook.secret, *tenant_key);

@@ -300,10 +300,28 @@ async function control(req, res, url) {
       recordMinted([token]);
       return reply(res, 200, { token });
     }
-    case '/control/echo':
+    case '/control/echo': {
+      const location = url.searchParams.get('location');
       return reply(res, Number(url.searchParams.get('status') || 200), {
         method: req.method, path: url.pathname, query: url.search, headers: req.headers, body: text,
-      }, { 'X-Echo': 'yes' });
+      }, { 'X-Echo': 'yes', ...(location ? { Location: location } : {}) });
+    }
+    case '/control/bytes': {
+      // n bytes of "x" in 64 KB pieces, each written once the client took the last one.
+      let left = Number(url.searchParams.get('n') || 0);
+      res.writeHead(Number(url.searchParams.get('status') || 200), { 'Content-Type': 'text/plain' });
+      const piece = Buffer.alloc(65536, 'x');
+      const more = () => {
+        while (left > 0 && !res.destroyed) {
+          const part = left >= piece.length ? piece : piece.subarray(0, left);
+          left -= part.length;
+          if (!res.write(part)) return res.once('drain', more);
+        }
+        res.end();
+      };
+      res.on('close', () => { left = 0; });
+      return more();
+    }
     case '/control/delay':
       await new Promise((resolve) => setTimeout(resolve, Number(url.searchParams.get('ms') || 0)));
       return reply(res, 200, { ok: true });

@@ -24,11 +24,12 @@ class SigningKey {
   SigningKey() { run("minisign -G -W -p " + pub().string() + " -s " + sec().string() + " >/dev/null"); }
   // What the program is configured with: the base64 of the public-key file.
   std::string pubkey() const { return base64_of(read_file(pub())); }
-  // The base64 of the .minisig file of `file`, as the feed carries it.
-  std::string sign(const std::filesystem::path& file) const {
+  // The base64 of the .minisig file of `file`, as the feed carries it, its trusted comment
+  // naming `version` as a release's does.
+  std::string sign(const std::filesystem::path& file, const std::string& version) const {
     std::filesystem::path sig = dir_.path() / "bundle.minisig";
     run("minisign -S -s " + sec().string() + " -m " + file.string() + " -x " + sig.string() +
-        " -t 'zizivido test bundle' >/dev/null");
+        " -t 'zizivido-browser " + version + "' >/dev/null");
     return base64_of(read_file(sig));
   }
 

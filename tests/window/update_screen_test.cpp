@@ -58,7 +58,7 @@ TEST_F(UpdateScreen, AnAppImageFindsDownloadsAndRestartsIntoTheNewVersion) {
   bundle.resize(size - 1, '#');
   bundle += "\n";
   window_test::write_executable(feed.bundle_path(), bundle);
-  feed.publish("1.15.0", key.sign(feed.bundle_path()), feed.bundle_url("?pause=" + std::to_string(size / 2)));
+  feed.publish("1.15.0", key.sign(feed.bundle_path(), "1.15.0"), feed.bundle_url("?pause=" + std::to_string(size / 2)));
 
   window_test::HostOptions options;
   options.executable = appimage.string();

@@ -1,8 +1,9 @@
 // The self-updater of the shell against the local update feed (scripts/update-feed.sh):
 // checks of newer, equal and older versions, an unreachable feed, the download's events,
-// bundles refused by their signature, and a good bundle put in place of the AppImage, after
-// which the restarted program runs the new version. Bundles are signed with the minisign
-// tool under key pairs made for the test. Fails when the feed peer is not running.
+// bundles refused by their signature or by the version it signs, and a good bundle put in
+// place of the AppImage, after which the restarted program runs the new version. Bundles are
+// signed with the minisign tool under key pairs made for the test. Fails when the feed peer
+// is not running.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -97,7 +98,7 @@ TEST(ShellUpdater, TheFeedSettingReplacesTheBuiltInFeed) {
   EXPECT_EQ(check(insecure)["err"], "the update feed " + plain + " is not an https address");
 }
 
-TEST(ShellUpdater, BundlesWhoseSignatureFailsAreRefusedAndTheFileStaysAsItWas) {
+TEST(ShellUpdater, BundlesWhoseSignatureOrSignedVersionFailsAreRefusedAndTheFileStaysAsItWas) {
   Feed feed;
   SigningKey key, other;
   window_test::TempDir install;
@@ -111,8 +112,13 @@ TEST(ShellUpdater, BundlesWhoseSignatureFailsAreRefusedAndTheFileStaysAsItWas) {
 
   const std::string bundle = app_image("1.15.0", 2000);
   write_executable(feed.bundle_path(), bundle);
-  const std::string good_signature = key.sign(feed.bundle_path());
-  const std::string foreign_signature = other.sign(feed.bundle_path());
+  const std::string good_signature = key.sign(feed.bundle_path(), "1.15.0");
+  const std::string foreign_signature = other.sign(feed.bundle_path(), "1.15.0");
+  const std::string unnamed_signature = key.sign(feed.bundle_path(), "bundle");
+  // A genuine older release, announced as the newer version.
+  const std::string older = app_image("0.1.0", 2000);
+  write_executable(feed.bundle_path(), older);
+  const std::string older_signature = key.sign(feed.bundle_path(), "0.1.0");
   std::string flipped = bundle;
   flipped[flipped.size() / 2] ^= 0x01;
 
@@ -124,7 +130,11 @@ TEST(ShellUpdater, BundlesWhoseSignatureFailsAreRefusedAndTheFileStaysAsItWas) {
   };
   for (const Case& c : {Case{"another key", bundle, foreign_signature, "another key than the configured public key"},
                         Case{"one flipped byte", flipped, good_signature, "does not match the file"},
-                        Case{"no signature", bundle, base64_of("nothing"), "the signature is malformed"}}) {
+                        Case{"no signature", bundle, base64_of("nothing"), "the signature is malformed"},
+                        Case{"an older release", older, older_signature,
+                             "the bundle is signed as \"zizivido-browser 0.1.0\", not as version 1.15.0"},
+                        Case{"no version signed", bundle, unnamed_signature,
+                             "the bundle is signed as \"zizivido-browser bundle\", not as version 1.15.0"}}) {
     write_executable(feed.bundle_path(), c.served);
     feed.publish("1.15.0", c.signature);
     Json result = check_and_install(host);
@@ -149,7 +159,7 @@ TEST(ShellUpdater, AGoodBundleReplacesTheAppImageAndTheRestartRunsTheNewVersion)
 
   const std::string bundle = app_image("1.15.0", 40000);  // several hundred kilobytes
   write_executable(feed.bundle_path(), bundle);
-  feed.publish("1.15.0", key.sign(feed.bundle_path()));
+  feed.publish("1.15.0", key.sign(feed.bundle_path(), "1.15.0"));
 
   WindowHost host({.executable = appimage.string(),
                    .env = {{"APPIMAGE", appimage.string()},
@@ -198,7 +208,7 @@ TEST(ShellUpdater, ADownloadOfUnknownSizeStartsWithoutALength) {
   SigningKey key;
   const std::string bundle = app_image("1.15.0", 100);
   write_executable(feed.bundle_path(), bundle);
-  feed.publish("1.15.0", key.sign(feed.bundle_path()), feed.bundle_url("?chunked"));
+  feed.publish("1.15.0", key.sign(feed.bundle_path(), "1.15.0"), feed.bundle_url("?chunked"));
   WindowHost host({.env = {{"ZZ_TEST_HOST_UPDATE_ENDPOINT", feed.endpoint()},
                            {"ZZ_TEST_HOST_UPDATE_PUBKEY", key.pubkey()}}});
   // Without APPIMAGE the verified bundle is not installed anywhere.

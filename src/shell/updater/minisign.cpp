@@ -59,7 +59,7 @@ std::expected<MinisignKey, std::string> parse_minisign_key(std::string_view base
   return key;
 }
 
-std::expected<void, std::string> verify_minisign(std::string_view data, std::string_view base64_signature,
+std::expected<std::string, std::string> verify_minisign(std::string_view data, std::string_view base64_signature,
                                                  const MinisignKey& key) {
   if (!sodium_ready()) return std::unexpected("the signature check could not start");
   auto text = decode_file(base64_signature, "the signature");
@@ -97,7 +97,7 @@ std::expected<void, std::string> verify_minisign(std::string_view data, std::str
   if (crypto_sign_verify_detached(global->data(), signed_comment.data(), signed_comment.size(),
                                   key.public_key.data()) != 0)
     return std::unexpected("the signature's trusted comment does not match");
-  return {};
+  return std::string(comment);
 }
 
 }  // namespace shell

@@ -19,9 +19,9 @@ struct MinisignKey {
 // The key of a public-key file given as base64 of its text.
 std::expected<MinisignKey, std::string> parse_minisign_key(std::string_view base64_file);
 
-// Nothing when the signature (base64 of a .minisig file's text) was made over `data` by
-// `key`; otherwise why not.
-std::expected<void, std::string> verify_minisign(std::string_view data, std::string_view base64_signature,
+// The signed trusted comment when the signature (base64 of a .minisig file's text) was made
+// over `data` by `key`; otherwise why not.
+std::expected<std::string, std::string> verify_minisign(std::string_view data, std::string_view base64_signature,
                                                  const MinisignKey& key);
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/replace_file.hpp"
+#include "core/text_excerpt.hpp"
 #include "shell/updater/minisign.hpp"
 #include "shell/updater/semver.hpp"
 
@@ -15,10 +16,27 @@ bool is_https(std::string_view url) { return url.starts_with("https://"); }
 std::expected<FeedRelease, std::string> fetch_feed(const std::string& endpoint, const std::string& target,
                                                    const core::HttpClient& http) {
   if (!is_https(endpoint)) return std::unexpected("the update feed " + endpoint + " is not an https address");
-  auto answer = http.get(endpoint, {{"Accept", "application/json"}});
+  core::HttpRequest request{.url = endpoint, .headers = {{"Accept", "application/json"}}};
+  request.max_body_bytes = core::kServiceAnswerBytes;
+  auto answer = http.send(request);
   if (!answer) return std::unexpected("the update feed could not be reached: " + answer.error().text);
   if (!answer->ok()) return std::unexpected("the update feed answered HTTP " + std::to_string(answer->status));
   return parse_feed(answer->body, target);
+}
+
+// A genuine signature says nothing about which release it signed; the trusted comment
+// ("<name> <version>") does, so an older bundle cannot be announced as a newer version.
+std::expected<void, std::string> check_signed_version(std::string_view trusted_comment, const Update& update) {
+  std::string_view version = trusted_comment.substr(trusted_comment.rfind(' ') + 1);
+  if (version.starts_with("v")) version.remove_prefix(1);
+  if (version != update.release.version)
+    return std::unexpected("the bundle is signed as \"" + std::string(trusted_comment) + "\", not as version " +
+                           update.release.version + " that the feed announces");
+  auto order = compare_versions(version, update.current_version);
+  if (!order || *order <= 0)
+    return std::unexpected("the bundle's version " + std::string(version) + " is not newer than the running version " +
+                           update.current_version);
+  return {};
 }
 
 }  // namespace
@@ -64,8 +82,10 @@ std::expected<std::string, std::string> download_update(const Update& update, st
   if (!started && events.started) events.started(0);  // an empty body
   if (events.finished) events.finished();
 
-  if (auto verified = verify_minisign(answer->body, update.release.signature, *key); !verified)
-    return std::unexpected("the update was refused: " + verified.error());
+  auto verified = verify_minisign(answer->body, update.release.signature, *key);
+  if (!verified) return std::unexpected("the update was refused: " + verified.error());
+  if (auto signed_for = check_signed_version(*verified, update); !signed_for)
+    return std::unexpected("the update was refused: " + signed_for.error());
   return std::move(answer->body);
 }
 

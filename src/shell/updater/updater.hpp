@@ -42,8 +42,9 @@ struct DownloadEvents {
   std::function<void()> finished;
 };
 
-// The bundle's bytes once downloaded and verified against `pubkey`; or why not (a bundle
-// whose signature fails is never answered).
+// The bundle's bytes once downloaded and verified against `pubkey`, its signed trusted
+// comment ending in the feed's version, newer than the running one; or why not, as "the
+// update was refused: ..." for a bundle that fails those checks.
 std::expected<std::string, std::string> download_update(const Update& update, std::string_view pubkey,
                                                         const core::HttpClient& http, const DownloadEvents& events);
 

@@ -2,6 +2,7 @@
 
 #include "app/app_state.hpp"
 #include "storage/access.hpp"
+#include "storage/commands/content_type.hpp"
 #include "storage/commands/session.hpp"
 #include "storage/init.hpp"
 #include "storage/paths.hpp"
@@ -84,6 +85,8 @@ CommandResult storage_upload_file(const app::Args& args, app::CommandContext& co
   const std::string path = args.text("path");
   const auto data = args.bytes("data");
   const auto size = static_cast<std::int64_t>(data.size());
+  const std::string content_type = args.text("contentType");
+  if (auto usable = check_content_type(content_type); !usable) return std::unexpected(usable.error());
   auto user = get_current_user_info(db);
   if (!user) return std::unexpected(user.error());
   if (auto allowed = authorize(path, *user, "write"); !allowed) return std::unexpected(allowed.error());
@@ -102,7 +105,7 @@ CommandResult storage_upload_file(const app::Args& args, app::CommandContext& co
   const auto delta = storage::quota::upload_delta(size, *replaced);
   if (auto reserved = worded(storage::quota::reserve_upload(db, user->tenant_id, size, delta)); !reserved)
     return std::unexpected(reserved.error());
-  if (auto stored = (*provider)->upload(path, std::string(data.begin(), data.end()), args.text("contentType"));
+  if (auto stored = (*provider)->upload(path, std::string(data.begin(), data.end()), content_type);
       !stored) {
     (void)storage::quota::release_upload(db, user->tenant_id, delta);
     return std::unexpected(storage_error_to_string(stored.error()));

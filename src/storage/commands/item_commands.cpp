@@ -1,6 +1,7 @@
 #include "storage/commands/item_commands.hpp"
 
 #include "app/app_state.hpp"
+#include "storage/commands/content_type.hpp"
 #include "storage/commands/session.hpp"
 #include "storage/operations/exports.hpp"
 #include "storage/paths.hpp"
@@ -74,9 +75,11 @@ CommandResult storage_export_leads(const app::Args& args, app::CommandContext& c
   auto user = get_current_user_info(db);
   if (!user) return std::unexpected(user.error());
   const auto data = args.bytes("data");
+  const std::string content_type = args.text("contentType");
+  if (auto usable = check_content_type(content_type); !usable) return std::unexpected(usable.error());
   auto result = worded(storage::operations::exports::export_to_cloud(
       db, user->tenant_id, user->user_id, user->role, args.text("filename"), std::string(data.begin(), data.end()),
-      args.text("contentType")));
+      content_type));
   if (!result) return std::unexpected(result.error());
   Json answer;
   answer["path"] = result->path;

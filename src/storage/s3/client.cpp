@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::chrono::seconds kConnectTimeout{10};
 constexpr std::chrono::minutes kRequestTimeout{5};
+// A page of at most 1000 keys of up to 1 KB each, with their XML around them.
+constexpr std::size_t kListingAnswerBytes = 8 * 1024 * 1024;
 
 bool host_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
@@ -114,7 +116,9 @@ Result<ListPage> Client::list_objects_v2(const std::string& bucket, const ListQu
   if (query.delimiter) params.emplace_back("delimiter", *query.delimiter);
   if (query.max_keys) params.emplace_back("max-keys", std::to_string(*query.max_keys));
   if (query.continuation_token) params.emplace_back("continuation-token", *query.continuation_token);
-  auto answer = send(request("GET", bucket, "/?" + encode_query(std::move(params))));
+  auto listing = request("GET", bucket, "/?" + encode_query(std::move(params)));
+  listing.max_body_bytes = kListingAnswerBytes;
+  auto answer = send(listing);
   if (!answer) return std::unexpected(answer.error());
   auto page = parse_list_page(answer->body);
   if (!page) return std::unexpected(failure(Failure::Kind::Response, "the listing answer is no ListBucketResult"));

@@ -110,6 +110,44 @@ TEST_F(AiLetterCommands, FailedCallsAreStoredAsFailedAndCostNothing) {
   EXPECT_EQ(used(), "0");
 }
 
+TEST_F(AiLetterCommands, AReplyNestedTooDeepIsAnErrorAndTheProgramLives) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::vector<std::string> replies = {
+      R"({"choices":[{"index":0,"message":{"role":"assistant","content":)" + deep + "}}]}",
+      R"({"choices":[{"index":0,"extra":)" + deep + R"(,"message":{"role":"assistant","content":"x"}}]})",
+  };
+  for (const auto& body : replies) {
+    chat.queue(Json::array({{{"status", 200}, {"body", body}}}));
+    const Json answer = generate();
+    ASSERT_TRUE(answer.contains("err")) << answer.dump().substr(0, 300);
+    EXPECT_EQ(answer["err"].get<std::string>().rfind(
+                  "Request error: Failed to parse response: JSON nested deeper than 512 levels at line 1 column ", 0),
+              0u)
+        << answer["err"];
+  }
+  chat.queue(Json::array({ChatPeer::answer("Dear reader,")}));
+  EXPECT_EQ(generate()["ok"]["content"], "Dear reader,");
+}
+
+TEST_F(AiLetterCommands, LargeRepliesAreCutAndQuotedBriefly) {
+  const std::string wordy(5000, 'w');
+  const Json long_index = {{"choices", Json::array({{{"index", wordy}, {"message", {{"role", "a"}, {"content", "x"}}}}})}};
+  const std::string refusal = "invalid type: string \"" + wordy + "\", expected u32";
+  const std::vector<std::pair<Json, std::string>> cases = {
+      {{{"status", 500}, {"body", std::string(2 * 1024 * 1024, 'b')}}, "Request error: the answer is longer than 1 MB"},
+      {{{"status", 500}, {"body", wordy}},
+       "API error: Status 500 Internal Server Error: " + std::string(1024, 'w') + "... (5000 bytes in all)"},
+      {{{"status", 200}, {"body", long_index}},
+       "Request error: Failed to parse response: " + refusal.substr(0, 1024) + "... (" +
+           std::to_string(refusal.size()) + " bytes in all)"},
+  };
+  for (const auto& [reply, error] : cases) {
+    chat.queue(Json::array({reply}));
+    EXPECT_EQ(generate().value("err", "<none>"), error);
+    EXPECT_EQ(history().at(0)["error_message"], error);
+  }
+}
+
 TEST_F(AiLetterCommands, SettingsPromptsAndQuotaAreCheckedBeforeTheModel) {
   ::unsetenv("AI_API_KEY");
   // A fresh harness reads the environment it starts with.

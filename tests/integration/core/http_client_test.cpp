@@ -4,15 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "support/idp_peer.hpp"
+#include "support/webhook_receiver.hpp"
 
 namespace {
 
 using core::HttpClient;
 using core::Json;
 using testing_support::IdpPeer;
+using testing_support::WebhookReceiver;
+
+// This process's peak resident memory in kB.
+long peak_kb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return -1;
+}
 
 class HttpClientTest : public ::testing::Test {
  protected:
@@ -86,6 +97,83 @@ TEST_F(HttpClientTest, FailuresAreErrorsWithTheirReason) {
 
   EXPECT_FALSE(HttpClient().get("file:///etc/hostname"));
   EXPECT_FALSE(HttpClient().get("https://127.0.0.1:1/"));
+}
+
+TEST_F(HttpClientTest, HeadersHoldingLineBreaksOrNulAreRefusedAndNothingIsSent) {
+  WebhookReceiver plain;
+  const HttpClient http;
+  const std::vector<core::HttpHeader> refused = {
+      {"Content-Type", "text/plain\r\nX-Amz-Meta-Evil: 1"},
+      {"Content-Type", "text/plain\r\n\r\nGET /evil HTTP/1.1"},
+      {"X-Note", "bare\nline feed"},
+      {"X-Note", std::string("nul\0inside", 11)},
+      {"X-Evil\r\nX-More", "1"},
+  };
+  for (const auto& header : refused) {
+    auto sent = http.send({"POST", plain.url("/refused"), {header}, std::string("{}"), {}});
+    ASSERT_FALSE(sent) << header.value;
+    EXPECT_NE(sent.error().text.find("holds a CR, LF or NUL character; nothing was sent"), std::string::npos)
+        << sent.error().text;
+  }
+  // The receiver serves requests in order, so once this one is seen no refused one came before.
+  ASSERT_TRUE(http.send({"POST", plain.url("/clean"), {{"X-Note", "fine"}}, std::string("{}"), {}}));
+  const auto seen = plain.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].path, "/clean");
+}
+
+TEST_F(HttpClientTest, PostsFollowNoRedirectAndGetsFollowOnlyToHttps) {
+  WebhookReceiver plain;
+  const HttpClient http;
+  const std::string to_plain = plain.url("/in-clear?api_key=secret");
+  const std::string plain_host = plain.url("");
+  auto redirecting = [&](int status, const std::string& target) {
+    return echo + "?status=" + std::to_string(status) + "&location=" + core::url_encode(target);
+  };
+
+  auto posted = http.post_json(redirecting(307, to_plain), Json{{"api_key", "secret"}});
+  ASSERT_FALSE(posted);
+  EXPECT_EQ(posted.error().text, "the redirect 307 Temporary Redirect to " + plain_host + " was not followed");
+  EXPECT_EQ(posted.error().status, 307);
+  auto posted_to_https = http.post_json(redirecting(308, echo), Json::object());
+  ASSERT_FALSE(posted_to_https);
+  EXPECT_EQ(posted_to_https.error().text,
+            "the redirect 308 Permanent Redirect to " + IdpPeer::url() + " was not followed");
+
+  auto got = http.get(redirecting(302, to_plain));
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error().text, "the redirect 302 Found to " + plain_host + " was not followed");
+
+  auto followed = http.get(redirecting(302, echo + "?hop=2"));
+  ASSERT_TRUE(followed) << followed.error().text;
+  EXPECT_EQ(followed->status, 200);
+  EXPECT_EQ(Json::parse(followed->body)["query"], "?hop=2");
+
+  const HttpClient unfollowing(core::HttpClientOptions{.follow_redirects = false});
+  auto answered = unfollowing.post_json(redirecting(307, to_plain), Json::object());
+  ASSERT_TRUE(answered) << answered.error().text;
+  EXPECT_EQ(answered->status, 307);
+  EXPECT_EQ(answered->header("Location"), to_plain);
+
+  ASSERT_TRUE(http.get(plain.url("/direct")));
+  const auto seen = plain.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].path, "/direct");
+}
+
+TEST_F(HttpClientTest, BodiesPastTheCapAreReadNoFurther) {
+  const HttpClient capped(core::HttpClientOptions{.max_body_bytes = 64 * 1024});
+  auto exact = capped.get(IdpPeer::url() + "/control/bytes?n=65536");
+  ASSERT_TRUE(exact) << exact.error().text;
+  EXPECT_EQ(exact->body, std::string(65536, 'x'));
+
+  for (int status : {200, 500}) {
+    auto huge = capped.get(IdpPeer::url() + "/control/bytes?n=104857600&status=" + std::to_string(status));
+    ASSERT_FALSE(huge);
+    EXPECT_EQ(huge.error().text, "the answer is longer than 64 KB");
+    EXPECT_EQ(huge.error().status, status);
+  }
+  EXPECT_LT(peak_kb(), 100 * 1024);
 }
 
 TEST_F(HttpClientTest, OneClientServesManyThreadsAtOnce) {

@@ -133,6 +133,28 @@ TEST_F(EnrichLead, OnlyAFoundLookupMarksTheLeadAndIsBilled) {
   EXPECT_EQ(setup->peer.requests().size(), std::size(cases) + 1);
 }
 
+TEST_F(EnrichLead, LargeRepliesAreCutQuotedBrieflyAndTheirFieldsBounded) {
+  const std::string wordy(5000, 'w');
+  const std::pair<Json, std::string> cases[] = {
+      {{{"status", 500}, {"body", std::string(2 * 1024 * 1024, 'b')}},
+       "Failed to read enrichment response: the answer is longer than 1 MB"},
+      {{{"status", 500}, {"body", wordy}},
+       "Enrichment API error (500 Internal Server Error): " + std::string(1024, 'w') + "... (5000 bytes in all)"},
+  };
+  for (const auto& [reply, error] : cases) {
+    setup->peer.queue(Json::array({reply}));
+    EXPECT_EQ(enrich(claimed).value("err", "<none>"), error);
+  }
+  setup->peer.queue(Json::array({{{"body", {{"status", "success"}, {"street", std::string(100001, 's')}}}}}));
+  const std::string refused = enrich(claimed).value("err", "<none>");
+  EXPECT_TRUE(refused.starts_with("Failed to parse enrichment response: invalid length 100001, expected a string of "
+                                  "at most 100000 characters - {"))
+      << refused.substr(0, 300);
+  EXPECT_LT(refused.size(), 1300u);
+  EXPECT_EQ(setup->flag(claimed, "enriched"), "false");
+  EXPECT_EQ(enrichments(), "0/0");
+}
+
 TEST_F(EnrichLead, RefusesLeadsItCannotLookUpWithoutSendingAnything) {
   setup->add_lead(2, 12, {{"given_name", " "}, {"surname", nullptr}});
   setup->add_lead(3, 0, Json::object());  // no defendant at all: no name either

@@ -110,6 +110,25 @@ TEST_F(StorageFileCommands, UploadsFitTheQuotaToTheByteAndALinkFetchesTheBytes) 
             "Invalid path: \".\" and \"..\" segments are not allowed");
 }
 
+TEST_F(StorageFileCommands, AContentTypeHoldingALineBreakIsRefusedBeforeAnyRequest) {
+  h->enable(1);
+  // (A NUL character is refused with the other texts of the arguments.)
+  const std::vector<std::string> refused = {"text/plain\r\nX-Amz-Meta-Evil: 1", "text/plain\r\n\r\nGET /evil HTTP/1.1",
+                                            "text/plain\nX: 1", "text/plain\rX: 1"};
+  const auto puts_before = h->requests("PUT");
+  const Usage usage_before = h->usage();
+  for (const auto& type : refused) {
+    EXPECT_EQ(h->upload("uploads/ct", "x", type)["err"], "Invalid content type: it holds a CR, LF or NUL character");
+    EXPECT_EQ(h->err("storage_export_leads", {{"filename", "leads.csv"}, {"data", testing_support::byte_json("a,b\n")},
+                                              {"contentType", type}}),
+              "Invalid content type: it holds a CR, LF or NUL character");
+  }
+  EXPECT_EQ(h->requests("PUT"), puts_before);
+  EXPECT_EQ(h->usage(), usage_before);
+  EXPECT_TRUE(h->upload("uploads/ct", "x", "text/plain; charset=utf-8").contains("ok"));
+  EXPECT_EQ(h->requests("PUT").size(), puts_before.size() + 1);
+}
+
 TEST_F(StorageFileCommands, AnOverwriteCountsOnlyTheDifferenceAndNoFile) {
   h->enable(1);
   ASSERT_TRUE(h->upload("uploads/a.txt", std::string(10, 'a')).contains("ok"));

@@ -162,8 +162,8 @@ TEST_F(ValidateAddress, RefusesBeforeAnythingIsSpent) {
 TEST_F(ValidateAddress, NamesEachFailedExchange) {
   struct Case {
     Json reply;
-    const char* starts;
-    const char* ends;
+    std::string starts;
+    std::string ends;
   };
   const Case cases[] = {
       {{{"status", 404}, {"body", "no such route"}}, "Validation API error (404 Not Found): no such route", ""},
@@ -172,12 +172,17 @@ TEST_F(ValidateAddress, NamesEachFailedExchange) {
       {{{"body", {{"body", Json::object()}}}}, "Failed to parse validation response: ", R"( - {"body":{}})"},
       // The text is read before the status is looked at.
       {{{"status", 404}, {"cut", true}, {"body", std::string(2000, 'z')}}, "Failed to read validation response: ", ""},
+      // Long answers are read up to 1 MB and quoted up to 1 KB.
+      {{{"status", 500}, {"body", std::string(2 * 1024 * 1024, 'z')}},
+       "Failed to read validation response: the answer is longer than 1 MB", ""},
+      {{{"status", 500}, {"body", std::string(5000, 'w')}},
+       "Validation API error (500 Internal Server Error): " + std::string(1024, 'w'), "... (5000 bytes in all)"},
   };
   for (const auto& c : cases) {
     setup->peer.queue(Json::array({c.reply}));
     const std::string error = validate(claimed)["err"];
-    EXPECT_TRUE(error.starts_with(c.starts)) << error;
-    EXPECT_TRUE(error.ends_with(c.ends)) << error;
+    EXPECT_TRUE(error.starts_with(c.starts)) << error.substr(0, 300);
+    EXPECT_TRUE(error.ends_with(c.ends)) << error.substr(0, 300);
   }
   EXPECT_EQ(setup->flag(claimed, "validated"), "false");
   EXPECT_EQ(validations(), "0/0");

@@ -133,15 +133,16 @@ TEST_F(WebhookCommands, WithoutAMasterKeyASecretCannotBeStored) {
   // The key is process-wide: CTest runs every test in a process of its own.
   ASSERT_FALSE(crypto::master_key().has_value()) << "this test needs a process without a master key";
   sign_in("sub-admin");
-  Json request = {{"name", "n"}, {"url", "u"}, {"secret", "s"}, {"events", {"lead_claimed"}}};
+  const std::string url = "https://hooks.example.com/u";
+  Json request = {{"name", "n"}, {"url", url}, {"secret", "s"}, {"events", {"lead_claimed"}}};
   EXPECT_EQ(call(webhooks::create_webhook_command, {{"request", request}}).error(), "Master key not initialized");
   EXPECT_EQ(fresh.database.scalar("SELECT COUNT(*) FROM webhooks"), "0");
 
-  const Json plain = create("u", nullptr);  // no secret needs no key
-  Json change = {{"id", plain.at("id")}, {"name", "n"}, {"url", "u"}, {"secret", "s"}, {"enabled", true},
+  const Json plain = create(url, nullptr);  // no secret needs no key
+  Json change = {{"id", plain.at("id")}, {"name", "n"}, {"url", url}, {"secret", "s"}, {"enabled", true},
                  {"events", Json::array()}};
   EXPECT_EQ(call(webhooks::update_webhook_command, {{"request", change}}).error(), "Master key not initialized");
-  EXPECT_EQ(fresh.database.scalar("SELECT url || events FROM webhooks"), "u[\"lead_claimed\"]");
+  EXPECT_EQ(fresh.database.scalar("SELECT url || events FROM webhooks"), url + "[\"lead_claimed\"]");
 }
 
 TEST_F(WebhookCommands, TestWebhookChecksTheUrlAndReportsTheEndpointsAnswer) {
@@ -152,7 +153,7 @@ TEST_F(WebhookCommands, TestWebhookChecksTheUrlAndReportsTheEndpointsAnswer) {
   const std::string format = "Invalid URL format. Must start with http:// or https://";
   for (const char* url : {"ftp://127.0.0.1/", "HTTP://127.0.0.1/", "http:/127.0.0.1/", "", " http://x"})
     EXPECT_EQ(test(url, nullptr).error(), format) << url;
-  EXPECT_TRUE(test("http://", nullptr).error().starts_with("Request failed: "));
+  EXPECT_EQ(test("http://", nullptr).error(), "Invalid URL: it names no host");
 
   receiver.answer("/fail", {.status = 500, .body = "boom"});
   EXPECT_EQ(test(receiver.url("/fail"), nullptr).error(), "HTTP 500 Internal Server Error: boom");
@@ -169,6 +170,43 @@ TEST_F(WebhookCommands, TestWebhookChecksTheUrlAndReportsTheEndpointsAnswer) {
   EXPECT_EQ(body.at("event"), "test");
   EXPECT_EQ(body.at("message"), "This is a test webhook from Zizivido");
   EXPECT_EQ(got[1].body.find(R"({"event":"test","timestamp":")"), 0u);
+}
+
+TEST_F(WebhookCommands, AddressesAreCheckedAtCreateUpdateAndTestAlike) {
+  sign_in("sub-admin");
+  const std::string format = "Invalid URL format. Must start with http:// or https://";
+  const std::string link_local = "Invalid URL: link-local addresses are not allowed";
+  const std::string plain_http = "Invalid URL: plain http is allowed only to this machine (localhost); use https";
+  const std::pair<std::string, std::string> refused[] = {
+      {"file:///etc/passwd", format},
+      {"gopher://127.0.0.1:70/", format},
+      {"javascript:alert(1)", format},
+      {"https://", "Invalid URL: it names no host"},
+      {"http://169.254.169.254/latest/meta-data", link_local},
+      {"https://169.254.0.1/", link_local},
+      {"https://2852039166/", link_local},  // 169.254.169.254 as one number
+      {"https://[fe80::1]/", link_local},
+      {"https://[febf::1]/", link_local},
+      {"https://[::ffff:169.254.169.254]/", link_local},
+      {"http://hooks.example.com/h", plain_http},
+      {"http://10.0.0.5:8080/h", plain_http},
+  };
+  const Json kept = create(receiver.url("/kept"), nullptr);
+  for (const auto& [url, text] : refused) {
+    Json request = {{"name", "n"}, {"url", url}, {"events", {"lead_claimed"}}};
+    EXPECT_EQ(call(webhooks::create_webhook_command, {{"request", request}}).error(), text) << url;
+    request.update({{"id", kept.at("id")}, {"enabled", true}, {"secret", nullptr}});
+    EXPECT_EQ(call(webhooks::update_webhook_command, {{"request", request}}).error(), text) << url;
+    EXPECT_EQ(call(webhooks::test_webhook_command, {{"webhookId", ""}, {"url", url}, {"secret", nullptr}}).error(), text)
+        << url;
+  }
+  EXPECT_EQ(fresh.database.scalar("SELECT COUNT(*) || ' ' || MIN(url) FROM webhooks"), "1 " + receiver.url("/kept"));
+  EXPECT_TRUE(receiver.requests().empty());
+
+  for (const char* url : {"https://hooks.example.com/h", "http://localhost:9/h", "http://127.0.0.1:9/h",
+                          "http://[::1]:9/h", "https://[fe00::1]/h"})
+    create(url, nullptr);
+  EXPECT_EQ(fresh.database.scalar("SELECT COUNT(*) FROM webhooks"), "6");
 }
 
 TEST_F(WebhookCommands, TheTableChecksTheRequestRecords) {

@@ -38,6 +38,12 @@ class Dispatch : public ::testing::Test {
     dispatcher.trigger(fresh.app, keys, tenant, event, data);
     return ::testing::internal::GetCapturedStdout();
   }
+  // A "lead_claimed" trigger's standard error.
+  std::string claim_errors() {
+    ::testing::internal::CaptureStderr();
+    trigger(WebhookEvent::LeadClaimed, kClaim);
+    return ::testing::internal::GetCapturedStderr();
+  }
 
   testing_support::FreshAppDatabase fresh;
   testing_support::TempFolder folder;
@@ -126,6 +132,48 @@ TEST_F(Dispatch, WithoutAMatchingHookNothingIsSentAndNoRowChanges) {
             "0");
 }
 
+TEST_F(Dispatch, RowsWhoseAddressIsRefusedAreKeptButNothingGoesToThem) {
+  const std::string probe = add("Probe", "http://169.254.169.254/latest/meta-data", std::nullopt, {"lead_claimed"});
+  const std::string gopher = add("Gopher", "gopher://127.0.0.1:70/", std::nullopt, {"lead_claimed"});
+  const std::string open = add("Open", receiver.url("/open"), std::nullopt, {"lead_claimed"});
+
+  const std::string err = claim_errors();
+
+  ASSERT_EQ(receiver.requests().size(), 1u);
+  EXPECT_EQ(receiver.requests()[0].path, "/open");
+  EXPECT_EQ(status_of(open), "success");
+  EXPECT_EQ(status_of(probe), "");
+  EXPECT_EQ(status_of(gopher), "");
+  EXPECT_EQ(fresh.database.scalar("SELECT COUNT(*) FROM webhooks"), "3");
+  EXPECT_NE(err.find("[webhook dispatch] Webhook " + probe +
+                     " (Probe) not delivered: Invalid URL: link-local addresses are not allowed\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("[webhook dispatch] Webhook " + gopher +
+                     " (Gopher) not delivered: Invalid URL format. Must start with http:// or https://\n"),
+            std::string::npos)
+      << err;
+}
+
+TEST_F(Dispatch, LargeAnswersAreReadUpToTheCapAndQuotedBriefly) {
+  const std::string big = add("Big", receiver.url("/big"), std::nullopt, {"lead_claimed"});
+  const std::string wordy = add("Wordy", receiver.url("/wordy"), std::nullopt, {"lead_claimed"});
+  receiver.answer("/big", {.status = 500, .body = std::string(5 * 1024 * 1024, 'b')});
+  receiver.answer("/wordy", {.status = 500, .body = std::string(10000, 'w')});
+
+  const std::string err = claim_errors();
+
+  EXPECT_EQ(status_of(big), "failed");
+  EXPECT_EQ(status_of(wordy), "failed");
+  EXPECT_NE(err.find("Webhook Big failed: Request failed: the answer is longer than 64 KB\n"), std::string::npos)
+      << err.substr(0, 500);
+  EXPECT_NE(err.find("Webhook Wordy failed: HTTP 500 Internal Server Error: " + std::string(1024, 'w') +
+                     "... (10000 bytes in all)\n"),
+            std::string::npos)
+      << err.substr(0, 500);
+  EXPECT_LT(err.size(), 4096u);
+}
+
 TEST_F(Dispatch, ASecretThatDoesNotDecryptIsNeverSentUnsigned) {
   // Sealed under a key this process does not have (no master key is installed here).
   crypto::Key other{};
@@ -134,9 +182,7 @@ TEST_F(Dispatch, ASecretThatDoesNotDecryptIsNeverSentUnsigned) {
   const std::string locked = add("Locked", receiver.url("/locked"), sealed, {"lead_claimed"});
   const std::string open = add("Open", receiver.url("/open"), std::nullopt, {"lead_claimed"});
 
-  ::testing::internal::CaptureStderr();
-  trigger(WebhookEvent::LeadClaimed, kClaim);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = claim_errors();
 
   ASSERT_EQ(receiver.requests().size(), 1u);
   EXPECT_EQ(receiver.requests()[0].path, "/open");

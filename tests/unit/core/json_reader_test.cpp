@@ -77,6 +77,19 @@ TEST(JsonParse, NestingPastTheBoundIsRefusedAtEveryParser) {
   auto any_field = [](std::string_view) { return true; };
   EXPECT_EQ(core::parse_record_text(hostile, any_field).error(), too_deep);
   EXPECT_TRUE(core::parse_record_text("{\"a\":" + nested(511) + "}", any_field));
+
+  // Outside services' answers: as deep inside a key that is not checked for duplicates, and
+  // inside an object that grows after it (growing copies the values already in it).
+  const std::string reply = "{\"choices\":[{\"message\":{\"content\":" + std::string(100000, '[') +
+                            std::string(100000, ']') + ",\"role\":\"x\"}}]}";
+  auto strict = core::parse_strict_text(reply, [](std::string_view key) { return key == "role"; });
+  ASSERT_FALSE(strict);
+  EXPECT_EQ(strict.error().message, too_deep);
+  EXPECT_EQ(core::parse_strict_text(hostile).error().message, too_deep);
+  EXPECT_TRUE(core::parse_strict_text("{\"a\":" + nested(511) + ",\"b\":\"[\"}"));
+  // The place named is the bracket that goes too deep; brackets inside strings do not count.
+  EXPECT_EQ(core::parse_strict_text("{\"a\":\"[[[\",\"b\":" + nested(512) + "}").error().text(),
+            too_deep + " at line 1 column 527");
 }
 
 TEST(JsonReader, IntegersAcceptTheirWholeRange) {

@@ -78,6 +78,23 @@ TEST(ServiceReply, RefusesRepliesThatDoNotReadStrictly) {
   EXPECT_TRUE(read_validation_reply(R"({"status":"deliverable","dpv_footnotes":["AA"],"cached":true,"dpv_match":"Y"})"));
 }
 
+TEST(ServiceReply, FieldsAreBoundedAndNestingTooDeepIsRefused) {
+  const std::string most(100000, 'x');
+  EXPECT_TRUE(read_enrichment_reply(R"({"status":"success","street":")" + most + "\"}"));
+  auto long_street = read_enrichment_reply(R"({"status":"success","street":")" + most + "x\"}");
+  ASSERT_FALSE(long_street);
+  EXPECT_EQ(long_street.error(), "invalid length 100001, expected a string of at most 100000 characters");
+  auto long_message = read_validation_reply(R"({"body":{"status":"error","message":")" + most + "x\"}}");
+  ASSERT_FALSE(long_message);
+  EXPECT_EQ(long_message.error(), "invalid length 100001, expected a string of at most 100000 characters");
+  EXPECT_FALSE(read_validation_reply(R"({"status":"ok","dpv_footnotes":[")" + most + "x\"]}"));
+
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  auto nested = read_enrichment_reply(R"({"status":"success","extra":)" + deep + R"(,"zip":"1"})");
+  ASSERT_FALSE(nested);
+  EXPECT_TRUE(nested.error().starts_with("JSON nested deeper than 512 levels at line 1 column ")) << nested.error();
+}
+
 TEST(ServiceReply, CarriesTheFoundDetailsOfEitherShapeOver) {
   auto flat = read_enrichment_reply(
       R"({"status":"success","street":"1 Main St","city":"York","state":"PA","zip":"17401","phone":"555","email":"a@b.c","message":"ok"})");
