@@ -140,7 +140,13 @@ TEST_F(Explorer, FiltersByCountyOpensALeadClaimsItAndHidesItOnceClaimed) {
   type_text(county);
   const std::string entry = "[...document.querySelectorAll('[role=dialog][aria-label=Counties] [role=option]')].find((o) => o.textContent.trim() === " +
                             quoted(county) + ")";
-  ASSERT_TRUE(wait_until([&] { return host->eval("return !!" + entry + ";") == true; }));
+  // The list filters as the letters arrive: the entry is pressed once the search holds the
+  // whole name and the list has been drawn for it, so it no longer moves under the pointer.
+  ASSERT_TRUE(wait_until([&] {
+    return host->eval("if (document.activeElement?.value !== " + quoted(county) + ") return false;"
+                      "await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));"
+                      "return !!" + entry + ";") == true;
+  })) << host->eval("return document.querySelector('[role=dialog][aria-label=Counties]')?.innerText ?? null;").dump();
   press(entry);
   ASSERT_TRUE(wait_until([&] { return host->eval("return " + entry + "?.getAttribute('aria-selected') ?? null;") == "true"; }));
   run("xdotool key Escape");

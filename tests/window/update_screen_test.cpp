@@ -103,7 +103,8 @@ TEST_F(UpdateScreen, AnAppImageFindsDownloadsAndRestartsIntoTheNewVersion) {
 
   std::ofstream(feed.bundle_path().string() + ".resume") << "go";
   ASSERT_TRUE(about_shows("Update ready to install")) << about_text();
-  EXPECT_EQ(window_test::read_file(appimage), bundle);
+  // The page says so once the download has finished; the file is replaced just after.
+  EXPECT_TRUE(wait_until([&] { return window_test::read_file(appimage) == bundle; })) << "the AppImage was not replaced";
   screenshot("update-4-ready.png");
 
   const long first = host->call("pid")["ok"].get<long>();
