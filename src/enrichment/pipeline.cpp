@@ -31,7 +31,7 @@ RateLimiter::Lines standard_error_lines() {
   return [](std::string_view line) { core::print_error_line(line); };
 }
 
-std::expected<BatchResult, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
+std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
                                                                 const leads::LeadsDatabase& leads_db,
                                                                 const std::string& tenant_id,
                                                                 const std::string& user_id,
@@ -48,7 +48,7 @@ std::expected<BatchResult, std::string> run_enrichment_pipeline(const db::AppDat
   if (!kept) return std::unexpected(kept.error());
   auto claimed = read_claimed_batch(db, tenant_id, *kept);
   if (!claimed) return std::unexpected(claimed.error());
-  auto prepared = prepare_tasks(*claimed, leads_db, provider);
+  auto prepared = prepare_tasks(claimed->leads, leads_db, provider);
   if (!prepared) return std::unexpected(prepared.error());
 
   const auto skipped = static_cast<std::uint32_t>(prepared->skipped.size());
@@ -79,13 +79,13 @@ std::expected<BatchResult, std::string> run_enrichment_pipeline(const db::AppDat
   const BatchResult summary{
       .total = static_cast<std::uint32_t>(claimed_lead_ids.size()),
       .successful = successful,
-      .failed = failed,
+      .failed = failed + static_cast<std::uint32_t>(claimed->unknown_ids.size()),
       .skipped = skipped,
       .retried = counters.retried.load(),
       .elapsed_secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
       .quota_consumed = *billed};
   events.complete(summary);
-  return summary;
+  return EnrichmentBatch{summary, std::move(claimed->unknown_ids)};
 }
 
 }  // namespace enrichment

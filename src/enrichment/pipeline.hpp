@@ -18,11 +18,15 @@
 
 namespace enrichment {
 
-// The summary (also sent as the completion event), or the run's error text: the quota
-// texts, "Failed to batch-fetch claimed leads: ...", "Failed to batch-fetch leads: ...",
-// the settings' texts, "Failed to batch-mark enriched: ...". `lines` receives the
-// diagnostic lines (standard error when empty).
-std::expected<BatchResult, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
+struct EnrichmentBatch {
+  BatchResult summary;                   // also sent as the completion event
+  std::vector<std::string> unknown_ids;  // ids of no claimed lead of the tenant, counted failed
+};
+
+// The batch's outcome, or the run's error text: the quota texts, "Failed to batch-fetch
+// claimed leads: ...", "Failed to batch-fetch leads: ...", the settings' texts, "Failed to
+// batch-mark enriched: ...". `lines` receives the diagnostic lines (standard error when empty).
+std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
                                                                 const leads::LeadsDatabase& leads_db,
                                                                 const std::string& tenant_id,
                                                                 const std::string& user_id,

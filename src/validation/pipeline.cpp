@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "claims/batch_ops.hpp"
+#include "claims/store.hpp"
 #include "db/usage.hpp"
 #include "enrichment/batch_start.hpp"
 #include "enrichment/fan_out.hpp"
@@ -167,7 +168,7 @@ std::expected<BulkValidationResult, std::string> run_validation_pipeline(
   if (!kept) return std::unexpected(kept.error());
   auto claimed = enrichment::read_claimed_batch(db, tenant_id, *kept);
   if (!claimed) return std::unexpected(claimed.error());
-  auto prepared = prepare_validation_tasks(*claimed, leads_db);
+  auto prepared = prepare_validation_tasks(claimed->leads, leads_db);
   if (!prepared) return std::unexpected(prepared.error());
 
   const auto skipped = static_cast<std::uint32_t>(prepared->skipped.size());
@@ -198,6 +199,7 @@ std::expected<BulkValidationResult, std::string> run_validation_pipeline(
 
   BulkValidationResult answer{.total = static_cast<std::int32_t>(claimed_lead_ids.size())};
   for (const auto& result : results) add_item(answer, result);
+  for (const auto& id : claimed->unknown_ids) answer.add_failed(id, "error", std::string(claims::kClaimedLeadNotFound));
   events.complete({.total = static_cast<std::uint32_t>(claimed_lead_ids.size()),
                    .successful = static_cast<std::uint32_t>(answer.successful),
                    .failed = static_cast<std::uint32_t>(answer.failed),
