@@ -197,6 +197,27 @@ TEST_F(AiLetterCommands, HistoryIsTheTenantsOwnNewestFirst) {
   EXPECT_TRUE(signed_in->ok("ai_get_generation", {{"tenantId", "x"}, {"generationId", (1LL << 32) + id}}).is_null());
 }
 
+TEST_F(AiLetterCommands, TheTenantIdArgumentMayBeLeftOutAndIsIgnored) {
+  chat.queue(Json::array({ChatPeer::answer("Dear reader,", 10)}));
+  const Json letter = signed_in->ok("ai_generate_letter", {{"request", {{"prompt", kPrompt}}}});
+  const long id = letter.at("generation_id");
+  // The session's tenant decides: absent, null or another tenant's id answer alike.
+  for (const std::optional<Json>& tenant : {std::optional<Json>(), std::optional<Json>(nullptr),
+                                            std::optional<Json>("someone-else")}) {
+    const auto with = [&](Json args) {
+      if (tenant) args["tenantId"] = *tenant;
+      return args;
+    };
+    const std::string label = tenant ? tenant->dump() : "absent";
+    EXPECT_EQ(signed_in->ok("ai_get_quota", with(Json::object())).at("generations_used"), 1) << label;
+    const Json rows = signed_in->ok("ai_get_history", with(Json::object()));
+    ASSERT_EQ(rows.size(), 1u) << label;
+    EXPECT_EQ(rows[0].at("id"), id);
+    EXPECT_EQ(signed_in->ok("ai_get_generation", with({{"generationId", id}})).at("result"), "Dear reader,");
+  }
+  EXPECT_EQ(used(), "1");
+}
+
 TEST_F(AiLetterCommands, AViewerCannotGenerateAndNobodyWithoutASession) {
   signed_in->set_role("viewer");
   EXPECT_EQ(generate().value("err", ""), "Viewers have read-only access");
