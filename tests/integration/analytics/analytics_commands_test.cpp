@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "analytics/cache_key.hpp"
 #include "analytics/dashboard_bundle.hpp"
@@ -224,6 +225,46 @@ TEST_F(Analytics, SummaryCountsWindowsEndingYesterdayAndAveragesThirtyDays) {
       << "today " << today_text;
   EXPECT_EQ(summary["avg_daily_criminal"].get<double>(), 1.0);  // 30 days, divided by 30
   EXPECT_EQ(summary["avg_daily_traffic"].get<double>(), 3 / 30.0);
+}
+
+TEST_F(Analytics, RecordsWhoseFilingDateIsNoDateAreLeftOutOfTheDateChartsOnly) {
+  // Filed yesterday, so the summary's windows count it.
+  file_recent(court(), 8000, 1, "Criminal");
+  // The bundle's series is weekly by case type.
+  const std::pair<const char*, Json> date_calls[] = {{"analytics_get_summary", Json::object()},
+                                                     {"analytics_get_filings_over_time", Json::object()},
+                                                     {"analytics_get_filings_over_time_v2", json(R"({"groupByCaseType":true})")}};
+  std::map<std::string, Json> before;
+  for (const auto& [cmd, args] : date_calls) before[cmd] = ok(cmd, args);
+  const Json types = ok("analytics_get_filings_by_type");
+
+  court().exec(
+      "INSERT INTO leads (id, case_type, case_status, filing_date, county, court_office, phase1_status) VALUES"
+      " (9001, 'Civil', 'Active', 'not a date', 'Adams', 'Court A', 'complete'),"
+      " (9002, 'Civil', 'Active', '2024-02-30', 'Adams', 'Court A', 'complete'),"
+      " (9003, 'Civil', 'Active', '0000-01-01', 'Adams', 'Court A', 'complete'),"
+      " (9004, 'Civil', 'Active', '', 'Adams', 'Court A', 'complete')");
+  session->databases.app.exec("DELETE FROM query_cache");
+  for (const auto& [cmd, args] : date_calls) EXPECT_EQ(ok(cmd, args), before[cmd]) << cmd;
+  // Counts that read no date still count every record.
+  Json more_civil = types;
+  for (auto& point : more_civil)
+    if (point["label"] == "Civil") point["value"] = point["value"].get<int>() + 4;
+  EXPECT_EQ(ok("analytics_get_filings_by_type"), more_civil);
+
+  session->databases.app.exec("DELETE FROM query_cache");
+  const Json bundle = ok("analytics_get_dashboard_bundle");
+  EXPECT_EQ(bundle["summary"], before["analytics_get_summary"]);
+  EXPECT_EQ(bundle["over_time"], before["analytics_get_filings_over_time_v2"]);
+
+  // One line for each statement that met them (three alone, two in the bundle), none per record.
+  ASSERT_EQ(session->harness->finish(), 0);
+  const std::string err = session->harness->all_stderr();
+  std::size_t lines = 0;
+  for (std::size_t at = err.find("[analytics] Court records whose filing date is not a date are left out: ");
+       at != std::string::npos; at = err.find("[analytics] Court records whose filing date", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 5u) << err;
 }
 
 TEST_F(Analytics, SummaryOfAnotherDayIsNeverServed) {
