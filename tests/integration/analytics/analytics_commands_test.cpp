@@ -359,6 +359,21 @@ TEST_F(Analytics, AFailingPartFailsTheBundleAndKeepsTheEarlierParts) {
   EXPECT_EQ(cache_count("cache_key LIKE 'analytics:bundle:%' OR cache_key LIKE 'analytics:top_%'"), "0");
 }
 
+TEST_F(Analytics, FilterListsBeyondAStatementsParameterLimitWorkAndHugeOnesAreRefused) {
+  std::vector<std::string> counties;
+  for (int i = 0; i < 70000; ++i) counties.push_back("County " + std::to_string(i));
+  counties.push_back("Adams");
+  const Json adams = ok("analytics_get_filings_by_type", {{"filters", {{"counties", {"Adams"}}}}});
+  ASSERT_FALSE(adams.empty());
+  EXPECT_EQ(ok("analytics_get_filings_by_type", {{"filters", {{"counties", counties}, {"courts", counties}}}}), Json::array());
+  EXPECT_EQ(ok("analytics_get_filings_by_type", {{"filters", {{"counties", counties}}}}), adams);
+
+  counties.resize(100001, "Adams");
+  const std::string refused = session->err("analytics_get_filings_by_type", {{"filters", {{"counties", counties}}}});
+  EXPECT_NE(refused.find("invalid length 100001, expected a sequence of at most 100000 items"), std::string::npos)
+      << refused;
+}
+
 TEST_F(Analytics, BadArgumentsAreRefusedBeforeAnyQuery) {
   const std::pair<Json, std::string> cases[] = {
       {Json::object(), "filters"},
