@@ -124,7 +124,7 @@ std::vector<Command> build_table() {
       {"delete_saved_search", Kind::Async, {arg::text("searchId")}, saved_searches::delete_saved_search_command},
       {"create_saved_search", Kind::Async, {arg::text("name"), arg::opt_text("description"), arg::record<models::LeadFilter>("filters")}, saved_searches::create_saved_search_command},
       {"get_saved_searches", Kind::Async, {}, saved_searches::get_saved_searches_command},
-      {"test_export_rule", Kind::Sync, {arg::record<models::RuleTestRequest>("request")}, exports::test_export_rule_command},
+      {"test_export_rule", Kind::Async, {arg::record<models::RuleTestRequest>("request")}, exports::test_export_rule_command},
       {"toggle_export_rule", Kind::Async, {arg::text("ruleId"), arg::boolean("enabled")}, exports::toggle_export_rule_command},
       {"reorder_export_rules", Kind::Async, {arg::text_list("ruleIds")}, exports::reorder_export_rules_command},
       {"delete_export_rule", Kind::Async, {arg::text("ruleId")}, exports::delete_export_rule_command},

@@ -75,7 +75,9 @@ CommandResult delete_export_rule_command(const app::Args& args, app::CommandCont
 }
 
 CommandResult test_export_rule_command(const app::Args& args, app::CommandContext&) {
-  return test_export_rule(args.record<models::RuleTestRequest>("request")).to_json();
+  auto result = test_export_rule(args.record<models::RuleTestRequest>("request"));
+  if (!result) return std::unexpected(result.error());
+  return result->to_json();
 }
 
 }  // namespace exports
