@@ -59,7 +59,8 @@ std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::Ap
   if (!settings) return std::unexpected(settings.error());
   const ServiceClient client(std::chrono::seconds(config.timeout_secs));
   RateLimiter limiter(config.requests_per_second, config.max_concurrent, steady_clock(), lines);
-  EnrichmentRun run{client, *settings, limiter, counters, events, lines};
+  BatchPersister persister(db, tenant_id, user_id, BatchPersister::Flag::Enriched);
+  EnrichmentRun run{client, *settings, limiter, counters, events, lines, persister};
 
   FirstPass first = execute_tasks(prepared->tasks, run, config);
   if (limiter.consecutive_429s() >= kBreakerStreak) events.rate_limited(limiter.consecutive_429s());
@@ -72,8 +73,7 @@ std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::Ap
                  std::make_move_iterator(first.results.end()));
   results.insert(results.end(), std::make_move_iterator(retried.begin()), std::make_move_iterator(retried.end()));
 
-  auto billed = persist_results(db, tenant_id, user_id, results);
-  if (!billed) return std::unexpected(billed.error());
+  if (auto failed = persister.failure()) return std::unexpected(*failed);
 
   const auto [successful, failed] = count_last_results(results);
   const BatchResult summary{
@@ -83,7 +83,7 @@ std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::Ap
       .skipped = skipped,
       .retried = counters.retried.load(),
       .elapsed_secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-      .quota_consumed = *billed};
+      .quota_consumed = persister.billed()};
   events.complete(summary);
   return EnrichmentBatch{summary, std::move(claimed->unknown_ids)};
 }

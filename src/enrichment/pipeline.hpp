@@ -1,7 +1,7 @@
 // A batch enrichment of claimed leads: the quota's cut, one read of the claimed leads and
 // of their court records, lookups under a rate limiter of the batch's own with retry passes
-// and a circuit breaker, one flag update and one usage event for the leads whose lookup
-// found contact details, and the events of the batch. Runs in the invoking command's task;
+// and a circuit breaker, each lead whose lookup found contact details marked and billed as
+// its answer arrives, and the events of the batch. Runs in the invoking command's task;
 // its request tasks run on a small pool of its own. Safe from any thread; two runs share
 // nothing but the databases.
 #pragma once

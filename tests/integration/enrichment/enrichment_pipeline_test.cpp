@@ -151,7 +151,7 @@ TEST_F(EnrichmentPipeline, RetriesTransientFailuresInPassesWithGrowingPauses) {
   EXPECT_EQ(summary->failed, 1u);
   EXPECT_EQ(summary->retried, 7u);  // 1 + 3 + 1 + 1 + 1: the retries that ran
   EXPECT_EQ(summary->quota_consumed, 4u);
-  EXPECT_EQ(b->setup.usage("enrichment"), "4/1");
+  EXPECT_EQ(b->setup.usage("enrichment"), "4/4");  // each billed as its answer came
   EXPECT_EQ(b->setup.flag(keeps_failing, "enriched"), "false");
   for (const auto& id : {recovers, throttled, unauthorised, slow})
     EXPECT_THAT(b->setup.flag(id, "enriched"), testing::StartsWith("true ")) << id;
@@ -215,7 +215,7 @@ TEST_F(EnrichmentPipeline, TheQuotaCutsTheListAndAnExhaustedQuotaSendsNothing) {
   EXPECT_EQ(summary->successful, 2u);
   EXPECT_EQ(b->setup.peer.requests().size(), 2u);
   EXPECT_EQ(b->setup.flag(ids[2], "enriched"), "false");
-  EXPECT_EQ(b->setup.usage("enrichment"), "3/2");
+  EXPECT_EQ(b->setup.usage("enrichment"), "3/3");
 
   const std::size_t events = b->handle.events().size();
   b->setup.record_usage("enrichment", 1);

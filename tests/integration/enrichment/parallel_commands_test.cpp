@@ -1,7 +1,9 @@
 // The two batch commands through the command harness, signed in through the local identity
 // provider, against the local enrichment service: their answers and the events the
 // interface receives, in order, and the refusals without a session and for viewers.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "support/enrichment_setup.hpp"
 
@@ -63,6 +65,33 @@ TEST_F(ParallelCommands, EnrichLeadsParallelAnswersTheCountsAndSendsItsEvents) {
   const Json sent = setup->peer.requests();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0]["body"].get<std::string>().find(R"("provider":"whitepages")"), std::string::npos);
+}
+
+// The program ends (killed) while the service still holds one lookup: the four it answered
+// were paid for and stay marked and billed, once each; the held lead stays as it was.
+TEST_F(ParallelCommands, ABatchEndedPartWayKeepsEveryAnsweredLookup) {
+  std::vector<std::string> ids = {open};
+  for (int n = 3; n <= 6; ++n) {
+    setup->add_lead(n, 10 + n, {{"given_name", "Name" + std::to_string(n)}, {"surname", "Last"}});
+    ids.push_back(setup->claim(n));
+  }
+  const Json found = {{"status", "success"}, {"phone", "(717) 555-0101"}};
+  Json replies = Json::array({{{"defendant_id", 16}, {"delay_ms", 120000}, {"body", found}}});
+  for (int person : {11, 13, 14, 15}) replies.push_back({{"defendant_id", person}, {"body", found}});
+  setup->peer.queue(replies);
+
+  auto& harness = *setup->signed_in->harness;
+  harness.send("enrich_leads_parallel", {{"claimedLeadIds", ids}});
+  // The first progress event, then one per answered lookup.
+  harness.wait_events("enrichment:progress", 5);
+  ASSERT_EQ(::kill(harness.pid(), SIGKILL), 0);
+  harness.finish();
+
+  for (std::size_t i = 0; i + 1 < ids.size(); ++i)
+    EXPECT_THAT(setup->flag(ids[i], "enriched"), testing::StartsWith("true ")) << ids[i];
+  EXPECT_EQ(setup->flag(ids.back(), "enriched"), "false");
+  EXPECT_EQ(setup->usage("enrichment"), "4/4");
+  EXPECT_TRUE(events("enrichment:complete").empty());
 }
 
 TEST_F(ParallelCommands, ValidateAddressesParallelAnswersItemsAndSendsItsEvents) {

@@ -107,7 +107,7 @@ TEST_F(ValidationPipeline, AnswersOneItemPerLeadAndMarksAndBillsOnlyValidatedAdd
     EXPECT_THAT(b->setup.flag(id, "validated"), StartsWith("true 20")) << id;
   for (const auto& id : {unable, unknown, busy, slow, not_enriched, no_street})
     EXPECT_EQ(b->setup.flag(id, "validated"), "false") << id;
-  EXPECT_EQ(b->setup.usage("address_validation"), "3/1");
+  EXPECT_EQ(b->setup.usage("address_validation"), "3/3");  // each billed as its answer came
 
   // The defendant's own city, state and ZIP when present (even empty), else the docket's.
   std::map<int, std::string> bodies;
