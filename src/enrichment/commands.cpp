@@ -39,7 +39,8 @@ app::CommandResult enrich_leads_parallel_command(const app::Args& args, app::Com
                               .successful = static_cast<std::int32_t>(batch->summary.successful),
                               .failed = static_cast<std::int32_t>(batch->summary.failed)};
   for (const auto& id : batch->unknown_ids)
-    answer.results.push_back({.claimed_lead_id = id, .success = false, .message = std::string(claims::kClaimedLeadNotFound)});
+    answer.results.push_back(
+        {.claimed_lead_id = id, .success = false, .message = std::string(claims::kClaimedLeadNotFound)});
   return answer.to_json();
 }
 

@@ -32,14 +32,14 @@ RateLimiter::Lines standard_error_lines() {
 }
 
 std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
-                                                                const leads::LeadsDatabase& leads_db,
-                                                                const std::string& tenant_id,
-                                                                const std::string& user_id,
-                                                                const std::vector<std::string>& claimed_lead_ids,
-                                                                const std::string& provider,
-                                                                const PipelineConfig& config,
-                                                                const ProgressEmitter& emitter,
-                                                                RateLimiter::Lines lines) {
+                                                                    const leads::LeadsDatabase& leads_db,
+                                                                    const std::string& tenant_id,
+                                                                    const std::string& user_id,
+                                                                    const std::vector<std::string>& claimed_lead_ids,
+                                                                    const std::string& provider,
+                                                                    const PipelineConfig& config,
+                                                                    const ProgressEmitter& emitter,
+                                                                    RateLimiter::Lines lines) {
   const auto started = std::chrono::steady_clock::now();
   if (!lines) lines = standard_error_lines();
   const BatchEvents events(emitter, BatchEvents::Kind::Enrichment);

@@ -27,14 +27,14 @@ struct EnrichmentBatch {
 // claimed leads: ...", "Failed to batch-fetch leads: ...", the settings' texts, "Failed to
 // batch-mark enriched: ...". `lines` receives the diagnostic lines (standard error when empty).
 std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
-                                                                const leads::LeadsDatabase& leads_db,
-                                                                const std::string& tenant_id,
-                                                                const std::string& user_id,
-                                                                const std::vector<std::string>& claimed_lead_ids,
-                                                                const std::string& provider,
-                                                                const PipelineConfig& config,
-                                                                const ProgressEmitter& emitter,
-                                                                RateLimiter::Lines lines = {});
+                                                                    const leads::LeadsDatabase& leads_db,
+                                                                    const std::string& tenant_id,
+                                                                    const std::string& user_id,
+                                                                    const std::vector<std::string>& claimed_lead_ids,
+                                                                    const std::string& provider,
+                                                                    const PipelineConfig& config,
+                                                                    const ProgressEmitter& emitter,
+                                                                    RateLimiter::Lines lines = {});
 
 // Standard error, for the pipelines' diagnostic lines.
 RateLimiter::Lines standard_error_lines();

@@ -25,7 +25,8 @@ constexpr std::string_view kHeldInRange =
     "WHERE tenant_id = $1 AND created_at > $2 AND serial_number BETWEEN $3 AND $4 AND LENGTH(serial_number) = $5";
 // When the longest-held serial of the width is issued again: its issue plus the window.
 constexpr std::string_view kFirstFree =
-    "SELECT TO_CHAR((CAST(MIN(created_at) AS TIMESTAMPTZ) + CAST($3 AS DOUBLE PRECISION) * INTERVAL '1 second') AT TIME ZONE 'UTC', 'YYYY-MM-DD')\n"
+    "SELECT TO_CHAR((CAST(MIN(created_at) AS TIMESTAMPTZ) + CAST($3 AS DOUBLE PRECISION) * INTERVAL '1 second')\n"
+    "    AT TIME ZONE 'UTC', 'YYYY-MM-DD')\n"
     "FROM imb_serial_numbers WHERE tenant_id = $1 AND created_at > $2 AND LENGTH(serial_number) = $4";
 // Serials issued again after their window: their old rows give way to the new ones.
 // The lists travel as one JSON array parameter each, whatever their length.
