@@ -98,8 +98,8 @@ int main(int argc, char** argv) try {
                                                          config, emitter);
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (!summary) throw std::runtime_error(summary.error());
-      if (summary->successful != static_cast<std::uint32_t>(count))
-        throw std::runtime_error(fmt::format("only {} of {} leads were enriched", summary->successful, count));
+      if (summary->summary.successful != static_cast<std::uint32_t>(count))
+        throw std::runtime_error(fmt::format("only {} of {} leads were enriched", summary->summary.successful, count));
       const double bound = pacing_bound_secs(count, latency_ms, config);
       std::printf("[bench] %6d %8d ms %10.2f s %12.2f s %8.3f\n", count, latency_ms, wall, bound, wall / bound);
       std::fflush(stdout);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/failure_text.hpp"
+
 namespace ai {
 
 AiError AiError::quota_exceeded(std::int32_t used, std::int32_t limit) {
@@ -11,7 +13,9 @@ AiError AiError::quota_exceeded(std::int32_t used, std::int32_t limit) {
   return e;
 }
 
-std::string AiError::text() const {
+std::string AiError::text() const { return core::failure_text(raw_text()); }
+
+std::string AiError::raw_text() const {
   switch (kind_) {
     case Kind::Config: return "Configuration error: " + detail_;
     case Kind::Request: return "Request error: " + detail_;

@@ -19,11 +19,14 @@ class AiError {
   static AiError database(std::string detail) { return {Kind::Database, std::move(detail)}; }
 
   Kind kind() const { return kind_; }
+  // The display text, valid UTF-8 and bounded (core::failure_text): the detail may quote a
+  // reply's bytes.
   std::string text() const;
   // The variant and its values, e.g. RequestError("timed out"), for other errors' texts.
   std::string debug() const;
 
  private:
+  std::string raw_text() const;
   AiError(Kind kind, std::string detail) : kind_(kind), detail_(std::move(detail)) {}
 
   Kind kind_;

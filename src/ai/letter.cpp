@@ -62,8 +62,11 @@ std::expected<GenerateLetterResponse, std::string> generate_letter(const db::App
     (void)mark_generation_failed(db, *id, letter.error().text());
     return std::unexpected(letter.error().text());
   }
-  if (auto stored = update_generation_result(db, *id, letter->content, letter->tokens_used); !stored)
+  if (auto stored = update_generation_result(db, *id, letter->content, letter->tokens_used); !stored) {
+    // The row must not stay pending; the failure's text can be stored where the letter could not.
+    (void)mark_generation_failed(db, *id, stored.error().text());
     return std::unexpected(stored.error().text());
+  }
 
   auto remaining = consume_quota(db, tenant_id);
   if (!remaining) {

@@ -9,6 +9,7 @@
 
 #include "analytics/cached.hpp"
 #include "analytics/filters.hpp"
+#include "analytics/readable_dates.hpp"
 #include "db/pg_result.hpp"
 #include "leads/lead_page.hpp"
 
@@ -21,12 +22,13 @@ using leads::Statement;
 Statement statement_with(const std::string& sql, const FilterClause& clause, db::Params extra = {});
 
 // Every row of `statement` read by `read(Row&) -> std::optional<T>` (nullopt skips the row).
-// A failed statement, or a row that does not decode, gives the client's message alone.
+// A failed statement, or a row that does not decode, gives the client's message alone; court
+// records whose filing date is no date are left out (query_court_dates).
 template <class Read>
 auto fetch_rows(const leads::LeadsDatabase& leads_db, const Statement& statement, Read read)
     -> Outcome<std::vector<typename decltype(read(std::declval<db::Row&>()))::value_type>> {
   using T = typename decltype(read(std::declval<db::Row&>()))::value_type;
-  auto result = leads_db.pool().query(statement.sql, statement.params);
+  auto result = query_court_dates(leads_db, statement.sql, statement.params);
   if (!result) return std::unexpected(result.error().message);
   std::vector<T> out;
   out.reserve(result->rows());

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "db/text_array.hpp"
+
 namespace analytics {
 
 namespace reader = core::reader;
@@ -38,15 +40,12 @@ class ClauseBuilder {
     conditions_.push_back(fmt::format("{}?{}", condition_head, params_.size()));
   }
 
+  // The values as one array parameter, so no list length reaches the limit on a
+  // statement's parameters.
   void add_list(std::string_view column, const std::optional<std::vector<std::string>>& values) {
     if (!values || values->empty()) return;
-    std::string placeholders;
-    for (const auto& value : *values) {
-      params_.push_back(value);
-      if (!placeholders.empty()) placeholders += ", ";
-      placeholders += fmt::format("?{}", params_.size());
-    }
-    conditions_.push_back(fmt::format("{} IN ({})", column, placeholders));
+    params_.push_back(db::text_array_literal(*values));
+    conditions_.push_back(fmt::format("{} = ANY(CAST(?{} AS TEXT[]))", column, params_.size()));
   }
 
   FilterClause finish() && {

@@ -1,6 +1,7 @@
 #include "analytics/summary_stats.hpp"
 
 #include "analytics/cache_key.hpp"
+#include "analytics/readable_dates.hpp"
 #include "core/utc_time.hpp"
 
 namespace analytics {
@@ -31,7 +32,7 @@ std::string summary_cache_key(const AnalyticsFilters& filters, const std::string
 namespace {
 
 Outcome<SummaryStats> compute(const leads::LeadsDatabase& leads_db) {
-  auto result = leads_db.pool().query(kSummaryStatsSql);
+  auto result = query_court_dates(leads_db, kSummaryStatsSql);
   if (!result) return std::unexpected(result.error().message);
   SummaryStats s;
   if (result->rows() == 0) return s;

@@ -13,6 +13,8 @@ app::CommandResult as_editor(app::CommandContext& context, Change change) {
   auto current = auth::get_current_editor_and_tenant(db);
   if (!current) return std::unexpected(current.error());
   StoreResult<void> done = change(db, current->second.id);
+  if (!done && done.error().kind() == db::AppDbError::Kind::NotFound)
+    return std::unexpected(std::string(kClaimedLeadNotFound));
   if (!done) return std::unexpected(done.error().text());
   return core::Json(nullptr);
 }

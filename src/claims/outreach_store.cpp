@@ -9,9 +9,11 @@ namespace {
 
 constexpr std::string_view kNotes = "UPDATE claimed_leads SET notes = $1 WHERE id = $2 AND tenant_id = $3";
 
+// One statement; one that matched no row of the tenant is NotFound.
 StoreResult<void> run(const db::AppDatabase& db, std::string_view sql, const db::Params& params) {
   auto done = db.query(sql, params);
   if (!done) return std::unexpected(done.error());
+  if (done->affected() == 0) return std::unexpected(db::AppDbError::not_found());
   return {};
 }
 

@@ -18,12 +18,12 @@ enum class OutreachFlag { Mailed, Emailed, Texted, Responded, Hired };
 std::string_view flag_column(OutreachFlag flag);
 
 // Sets the flag to `value` with its time: now when true, NULL when false. An id that names
-// no claimed lead of the tenant changes nothing and succeeds.
+// no claimed lead of the tenant changes nothing and is NotFound.
 StoreResult<void> set_outreach_flag(const db::AppDatabase& db, std::string_view tenant_id,
                                     std::string_view claimed_lead_id, OutreachFlag flag, bool value);
 
 // Stores the note exactly as given (an empty text stays empty); none stores NULL. Nothing
-// else changes. An id that names no claimed lead of the tenant changes nothing and succeeds.
+// else changes. An id that names no claimed lead of the tenant changes nothing and is NotFound.
 StoreResult<void> update_claimed_lead_notes(const db::AppDatabase& db, std::string_view tenant_id,
                                             std::string_view claimed_lead_id, const std::optional<std::string>& notes);
 

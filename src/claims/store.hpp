@@ -22,6 +22,9 @@ namespace claims {
 template <class T>
 using StoreResult = std::expected<T, db::AppDbError>;
 
+// The answer to an id that names no claimed lead of the current tenant.
+inline constexpr std::string_view kClaimedLeadNotFound = "Claimed lead not found";
+
 // A statement of the claimed-lead store with its parameters; one that matches nothing is
 // not to be run (its answer is empty).
 struct ClaimedLeadsStatement {

@@ -129,7 +129,7 @@ std::function<Result<std::string>(const Json&)> bounded_text(std::size_t max_cha
 }
 
 std::function<Result<std::vector<std::string>>(const Json&)> bounded_text_list(std::size_t max_chars) {
-  return [read = bounded_text(max_chars)](const Json& value) { return list(value, read); };
+  return [read = bounded_text(max_chars)](const Json& value) { return bounded_list(value, read); };
 }
 
 Result<std::string> text(const Json& value) {

@@ -75,8 +75,19 @@ auto list(const Json& value, F read) -> Result<std::vector<typename decltype(rea
   return out;
 }
 
-inline Result<std::vector<std::string>> text_list(const Json& v) { return list(v, text); }
-inline Result<std::vector<std::int64_t>> i64_list(const Json& v) { return list(v, i64); }
+// Lists of ids and filter values: each item becomes part of a statement, so they hold at most
+// kMaxListItems (a byte list, a file's content, has no such bound).
+inline constexpr std::size_t kMaxListItems = 100'000;
+template <class F>
+auto bounded_list(const Json& value, F read) -> decltype(list(value, read)) {
+  if (value.is_array() && value.size() > kMaxListItems)
+    return std::unexpected(
+        invalid_length(value.size(), "a sequence of at most " + std::to_string(kMaxListItems) + " items"));
+  return list(value, read);
+}
+
+inline Result<std::vector<std::string>> text_list(const Json& v) { return bounded_list(v, text); }
+inline Result<std::vector<std::int64_t>> i64_list(const Json& v) { return bounded_list(v, i64); }
 inline Result<std::vector<std::uint8_t>> byte_list(const Json& v) { return list(v, u8); }
 
 // Reads a record sent either as an object (by key; other keys ignored) or as an array of

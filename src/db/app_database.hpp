@@ -73,10 +73,11 @@ class AppDatabase {
   // A known subject keeps its tenant and role: its e-mail is refreshed, placeholder names
   // are replaced by real ones, a tenant named "<..>'s Organization" (or unnamed) takes the
   // company name, and a missing membership in its current tenant is added. A new subject
-  // joins the tenant of its newest open invitation (with the invitation's role, marking it
-  // accepted), else, self-registered, gets a tenant of its own on plan "free" as admin (its
-  // organization id, when not mapped yet, is mapped to that tenant), else joins the tenant
-  // mapped to its organization id with `role`; with none of these it is NotFound.
+  // joins the tenant of its open invitation (with the invitation's role, marking it
+  // accepted) when exactly one is open, else, self-registered or with several open invitations
+  // (none is accepted: they wait for the person to choose), gets a tenant of its own on plan
+  // "free" as admin (its organization id, when not mapped yet, is mapped to that tenant), else
+  // joins the tenant mapped to its organization id with `role`; with none of these it is NotFound.
   //
   // Runs in one transaction on one connection, after an advisory lock on the subject: a
   // failure leaves nothing behind, and concurrent first sign-ins of one subject make one

@@ -15,10 +15,12 @@ class AppDbError {
   static AppDbError database(std::string message) { return {Kind::Database, std::move(message)}; }
   static AppDbError database(const PgError& error) { return database(error.message); }
   static AppDbError not_found() { return {Kind::NotFound, {}}; }
+  // NotFound naming what was missing (an id), for callers that answer with it.
+  static AppDbError not_found(std::string what) { return {Kind::NotFound, std::move(what)}; }
   static AppDbError invalid_data(std::string detail) { return {Kind::InvalidData, std::move(detail)}; }
 
   Kind kind() const { return kind_; }
-  // The database's message or the invalid-data detail; empty for NotFound.
+  // The database's message, the invalid-data detail or what was not found (may be empty).
   const std::string& detail() const { return detail_; }
 
   // "Database error: <message>", "Record not found" or "Invalid data: <detail>".

@@ -23,12 +23,14 @@ std::string trimmed(const char* text) {
 
 // The server's primary message when it sent one, else libpq's own text.
 PgError result_error(const PGresult* result, pg_conn* conn) {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const std::string sqlstate = state ? state : "";
   const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-  if (primary) return {primary};
+  if (primary) return {primary, sqlstate};
   std::string text = result ? trimmed(PQresultErrorMessage(result)) : "";
   if (text.empty()) text = trimmed(PQerrorMessage(conn));
   if (text.empty()) text = "unknown client error";
-  return {scrub_quoted(text)};
+  return {scrub_quoted(text), sqlstate};
 }
 
 bool wait_socket(pg_conn* conn, bool for_write, std::chrono::steady_clock::time_point deadline) {

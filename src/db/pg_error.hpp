@@ -8,6 +8,7 @@ namespace db {
 
 struct PgError {
   std::string message;
+  std::string sqlstate;  // the server's five-character code; empty for the client's own failures
 };
 
 }  // namespace db

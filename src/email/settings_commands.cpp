@@ -3,6 +3,7 @@
 #include "app/app_state.hpp"
 #include "core/console.hpp"
 #include "email/settings_store.hpp"
+#include "email/smtp_transport.hpp"
 #include "email/tenant_secrets.hpp"
 
 namespace email {
@@ -19,6 +20,15 @@ bool usable(const std::optional<std::string>& stored, const crypto::Key& key, st
     return false;
   }
   return secret->has_value();
+}
+
+// A host or port that sending would refuse is refused when saved, with the same text. No
+// host or an empty one is left to the test's own "SMTP host is required".
+std::optional<EmailError> server_refusal(const models::EmailSettings& s) {
+  if (s.smtp_host && !s.smtp_host->empty())
+    if (auto refusal = smtp_host_refusal(*s.smtp_host)) return refusal;
+  if (s.smtp_port) return smtp_port_refusal(*s.smtp_port);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -47,6 +57,7 @@ CommandResult save_email_settings_command(const app::Args& args, app::CommandCon
   if (!admin) return std::unexpected(admin.error());
 
   const auto settings = args.record<models::EmailSettings>("settings");
+  if (auto refusal = server_refusal(settings)) return std::unexpected(refusal->text());
   auto password = seal_secret(settings.smtp_password);
   if (!password) return std::unexpected(password.error().text());
   auto api_key = seal_secret(settings.api_key);

@@ -99,10 +99,19 @@ bool is_loopback_host(std::string_view host) {
   return inet_pton(AF_INET6, name.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
+std::optional<EmailError> smtp_host_refusal(std::string_view host) {
+  if (!valid_host(host)) return EmailError::smtp("SMTP relay error: invalid host name");
+  return std::nullopt;
+}
+
+std::optional<EmailError> smtp_port_refusal(long port) {
+  if (port < 1 || port > 65535) return EmailError::smtp("SMTP relay error: invalid port " + std::to_string(port));
+  return std::nullopt;
+}
+
 std::expected<void, EmailError> send_smtp(const SmtpTarget& target, const SmtpMessage& message) {
-  if (!valid_host(target.host)) return std::unexpected(EmailError::smtp("SMTP relay error: invalid host name"));
-  if (target.port < 1 || target.port > 65535)
-    return std::unexpected(EmailError::smtp("SMTP relay error: invalid port " + std::to_string(target.port)));
+  if (auto refusal = smtp_host_refusal(target.host)) return std::unexpected(*refusal);
+  if (auto refusal = smtp_port_refusal(target.port)) return std::unexpected(*refusal);
   if (!target.starttls && !is_loopback_host(target.host))
     return std::unexpected(EmailError::smtp("the password is not sent to " + target.host +
                                             " over a connection without TLS; switch TLS on"));

@@ -33,6 +33,12 @@ struct SmtpMessage {
 // which libcurl connects on this machine without asking a resolver.
 bool is_loopback_host(std::string_view host);
 
+// Why `host` cannot name an SMTP server: SmtpError "SMTP relay error: invalid host name"
+// (empty, over 253 characters, or anything but letters, digits, '.', '-' and ':').
+std::optional<EmailError> smtp_host_refusal(std::string_view host);
+// Why `port` cannot: SmtpError "SMTP relay error: invalid port <n>" (outside 1 to 65535).
+std::optional<EmailError> smtp_port_refusal(long port);
+
 // Delivers `message` to `target`. Without STARTTLS the password goes only to a loopback
 // server. Every exchange is bounded by 60 seconds. Failures are SmtpError with libcurl's
 // description and the server's refusal where there was one; a refused MIME part is

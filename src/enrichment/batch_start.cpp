@@ -1,5 +1,7 @@
 #include "enrichment/batch_start.hpp"
 
+#include <unordered_set>
+
 #include "claims/batch_ops.hpp"
 #include "enrichment/quota.hpp"
 
@@ -18,12 +20,16 @@ std::expected<std::vector<std::string>, std::string> ids_within_quota(const db::
   return std::vector<std::string>(ids.begin(), ids.begin() + *allowance);
 }
 
-std::expected<std::vector<models::ClaimedLead>, std::string> read_claimed_batch(const db::AppDatabase& db,
-                                                                               std::string_view tenant_id,
-                                                                               const std::vector<std::string>& ids) {
+std::expected<ClaimedBatch, std::string> read_claimed_batch(const db::AppDatabase& db, std::string_view tenant_id,
+                                                            const std::vector<std::string>& ids) {
   auto claimed = claims::get_claimed_leads_by_ids(db, tenant_id, ids);
   if (!claimed) return std::unexpected("Failed to batch-fetch claimed leads: " + claimed.error().text());
-  return std::move(*claimed);
+  ClaimedBatch batch{.leads = std::move(*claimed)};
+  std::unordered_set<std::string_view> known;
+  for (const auto& lead : batch.leads) known.insert(lead.id);
+  for (const auto& id : ids)
+    if (!known.contains(id)) batch.unknown_ids.push_back(id);
+  return batch;
 }
 
 std::expected<std::unordered_map<std::int64_t, models::Lead>, std::string> read_court_records(

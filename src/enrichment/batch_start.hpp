@@ -26,11 +26,15 @@ std::expected<std::vector<std::string>, std::string> ids_within_quota(const db::
                                                                      std::string_view noun,
                                                                      const std::vector<std::string>& ids);
 
-// The tenant's claimed leads of `ids`, in the database's order: "Failed to batch-fetch
+struct ClaimedBatch {
+  std::vector<models::ClaimedLead> leads;  // in the database's order
+  std::vector<std::string> unknown_ids;    // given ids of no claimed lead of the tenant, in order
+};
+
+// The tenant's claimed leads of `ids` and the ids that name none: "Failed to batch-fetch
 // claimed leads: ...".
-std::expected<std::vector<models::ClaimedLead>, std::string> read_claimed_batch(const db::AppDatabase& db,
-                                                                               std::string_view tenant_id,
-                                                                               const std::vector<std::string>& ids);
+std::expected<ClaimedBatch, std::string> read_claimed_batch(const db::AppDatabase& db, std::string_view tenant_id,
+                                                            const std::vector<std::string>& ids);
 
 // The court records of `lead_ids` by id, no statement for an empty list: "Failed to
 // batch-fetch leads: ...".

@@ -2,6 +2,7 @@
 
 #include "app/app_state.hpp"
 #include "auth/editor_access.hpp"
+#include "claims/store.hpp"
 #include "enrichment/enrich_lead.hpp"
 #include "enrichment/pipeline.hpp"
 #include "enrichment/service_requests.hpp"
@@ -27,15 +28,20 @@ app::CommandResult enrich_leads_parallel_command(const app::Args& args, app::Com
   auto current = auth::get_current_editor_and_tenant(db);
   if (!current) return std::unexpected(current.error());
   const ProgressEmitter emitter(context.handle);
-  auto summary = run_enrichment_pipeline(db, *context.state->leads_db, current->second.id, current->first.id,
-                                         args.text_list("claimedLeadIds"),
-                                         args.opt_text("provider").value_or(std::string(kDefaultProvider)),
-                                         PipelineConfig{}, emitter);
-  if (!summary) return std::unexpected(summary.error());
-  return BulkEnrichmentResult{.total = static_cast<std::int32_t>(summary->total),
-                              .successful = static_cast<std::int32_t>(summary->successful),
-                              .failed = static_cast<std::int32_t>(summary->failed)}
-      .to_json();
+  auto batch = run_enrichment_pipeline(db, *context.state->leads_db, current->second.id, current->first.id,
+                                       args.text_list("claimedLeadIds"),
+                                       args.opt_text("provider").value_or(std::string(kDefaultProvider)),
+                                       PipelineConfig{}, emitter);
+  if (!batch) return std::unexpected(batch.error());
+  // The counts include the unknown ids; only they are listed, the leads the batch ran are
+  // reported through its events.
+  BulkEnrichmentResult answer{.total = static_cast<std::int32_t>(batch->summary.total),
+                              .successful = static_cast<std::int32_t>(batch->summary.successful),
+                              .failed = static_cast<std::int32_t>(batch->summary.failed)};
+  for (const auto& id : batch->unknown_ids)
+    answer.results.push_back(
+        {.claimed_lead_id = id, .success = false, .message = std::string(claims::kClaimedLeadNotFound)});
+  return answer.to_json();
 }
 
 }  // namespace enrichment

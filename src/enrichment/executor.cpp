@@ -58,7 +58,9 @@ TaskOutcome execute_single(const ServiceClient& client, const ServiceSettings& s
 FirstPass execute_tasks(const std::vector<EnrichmentTask>& tasks, EnrichmentRun& run, const PipelineConfig& config) {
   const std::function<TaskResult(std::size_t, Permit)> request = [&](std::size_t i, Permit permit) {
     TaskResult result{tasks[i], execute_single(run.client, run.settings, tasks[i])};
-    ++(std::holds_alternative<outcome::Success>(result.outcome) ? run.counters.successful : run.counters.failed);
+    const bool found = std::holds_alternative<outcome::Success>(result.outcome);
+    if (found) run.persister.keep(result.task.claimed_lead_id);
+    ++(found ? run.counters.successful : run.counters.failed);
     feed_back(run.limiter, std::move(permit), result.outcome);
     ++run.counters.completed;
     run.events.progress(run.counters.progress(run.limiter));
@@ -83,6 +85,7 @@ std::vector<TaskResult> execute_retries(std::vector<EnrichmentTask> retries, Enr
       TaskOutcome result = execute_single(run.client, run.settings, task);
       ++run.counters.retried;
       if (std::holds_alternative<outcome::Success>(result)) {
+        run.persister.keep(task.claimed_lead_id);
         ++run.counters.successful;
         --run.counters.failed;
       }

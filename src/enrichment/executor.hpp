@@ -1,7 +1,7 @@
 // The requests of a batch enrichment: one lookup and its classification, the first pass
 // (one request task per lead under the rate limiter, with the circuit breaker) and the
 // retry passes (one request at a time, after a growing pause), each request followed by its
-// feedback to the limiter and a progress event.
+// feedback to the limiter, the lead kept when found, and a progress event.
 // Thread-safety: execute_tasks and execute_retries run in the pipeline's task; the shared
 // handles of EnrichmentRun are used by its request tasks at the same time and are each safe
 // for that.
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "enrichment/fan_out.hpp"
+#include "enrichment/persister.hpp"
 #include "enrichment/progress.hpp"
 #include "enrichment/rate_limiter.hpp"
 #include "enrichment/service_client.hpp"
@@ -26,6 +27,7 @@ struct EnrichmentRun {
   RunCounters& counters;
   const BatchEvents& events;
   RateLimiter::Lines lines;  // the run's diagnostic lines (standard error)
+  BatchPersister& persister;  // keeps each lead found, before its progress event
 };
 
 // One lookup: Success or NotFound for a readable reply below status 400 (by its status

@@ -1,22 +1,40 @@
 #include "enrichment/persister.hpp"
 
 #include "claims/batch_ops.hpp"
+#include "db/app_db/connection_reads.hpp"
+#include "db/transaction.hpp"
 #include "db/usage.hpp"
 
 namespace enrichment {
 
-std::expected<std::uint32_t, std::string> persist_results(const db::AppDatabase& db, const std::string& tenant_id,
-                                                          const std::string& user_id,
-                                                          const std::vector<TaskResult>& results) {
-  std::vector<std::string> found;
-  for (const auto& result : results)
-    if (std::holds_alternative<outcome::Success>(result.outcome)) found.push_back(result.task.claimed_lead_id);
-  if (found.empty()) return 0;
-  if (auto marked = claims::mark_claimed_leads_enriched_batch(db, tenant_id, found); !marked)
-    return std::unexpected("Failed to batch-mark enriched: " + marked.error().text());
-  const auto count = static_cast<std::uint32_t>(found.size());
-  (void)db.record_usage_event(tenant_id, user_id, db::usage_event::kEnrichment, static_cast<std::int32_t>(count));
-  return count;
+void BatchPersister::keep(std::string_view claimed_lead_id) {
+  const bool enriched = flag_ == Flag::Enriched;
+  auto kept = db::in_transaction(db_, [&](db::PgConnection& c) -> std::expected<void, db::AppDbError> {
+    auto marked = enriched ? claims::mark_claimed_lead_enriched_on(c, tenant_id_, claimed_lead_id)
+                           : claims::mark_claimed_lead_validated_on(c, tenant_id_, claimed_lead_id);
+    if (!marked) return marked;
+    const auto event = enriched ? db::usage_event::kEnrichment : db::usage_event::kAddressValidation;
+    auto billed = db::record_usage_event_internal(c, tenant_id_, user_id_, event, 1);
+    if (!billed) return std::unexpected(billed.error());
+    return {};
+  });
+  std::lock_guard lock(mutex_);
+  if (kept) {
+    ++billed_;
+  } else if (!failure_) {
+    failure_ = std::string(enriched ? "Failed to batch-mark enriched: " : "Failed to batch-mark validated: ") +
+               kept.error().text();
+  }
+}
+
+std::uint32_t BatchPersister::billed() const {
+  std::lock_guard lock(mutex_);
+  return billed_;
+}
+
+std::optional<std::string> BatchPersister::failure() const {
+  std::lock_guard lock(mutex_);
+  return failure_;
 }
 
 }  // namespace enrichment

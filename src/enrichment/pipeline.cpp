@@ -31,15 +31,15 @@ RateLimiter::Lines standard_error_lines() {
   return [](std::string_view line) { core::print_error_line(line); };
 }
 
-std::expected<BatchResult, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
-                                                                const leads::LeadsDatabase& leads_db,
-                                                                const std::string& tenant_id,
-                                                                const std::string& user_id,
-                                                                const std::vector<std::string>& claimed_lead_ids,
-                                                                const std::string& provider,
-                                                                const PipelineConfig& config,
-                                                                const ProgressEmitter& emitter,
-                                                                RateLimiter::Lines lines) {
+std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
+                                                                    const leads::LeadsDatabase& leads_db,
+                                                                    const std::string& tenant_id,
+                                                                    const std::string& user_id,
+                                                                    const std::vector<std::string>& claimed_lead_ids,
+                                                                    const std::string& provider,
+                                                                    const PipelineConfig& config,
+                                                                    const ProgressEmitter& emitter,
+                                                                    RateLimiter::Lines lines) {
   const auto started = std::chrono::steady_clock::now();
   if (!lines) lines = standard_error_lines();
   const BatchEvents events(emitter, BatchEvents::Kind::Enrichment);
@@ -48,7 +48,7 @@ std::expected<BatchResult, std::string> run_enrichment_pipeline(const db::AppDat
   if (!kept) return std::unexpected(kept.error());
   auto claimed = read_claimed_batch(db, tenant_id, *kept);
   if (!claimed) return std::unexpected(claimed.error());
-  auto prepared = prepare_tasks(*claimed, leads_db, provider);
+  auto prepared = prepare_tasks(claimed->leads, leads_db, provider);
   if (!prepared) return std::unexpected(prepared.error());
 
   const auto skipped = static_cast<std::uint32_t>(prepared->skipped.size());
@@ -59,7 +59,8 @@ std::expected<BatchResult, std::string> run_enrichment_pipeline(const db::AppDat
   if (!settings) return std::unexpected(settings.error());
   const ServiceClient client(std::chrono::seconds(config.timeout_secs));
   RateLimiter limiter(config.requests_per_second, config.max_concurrent, steady_clock(), lines);
-  EnrichmentRun run{client, *settings, limiter, counters, events, lines};
+  BatchPersister persister(db, tenant_id, user_id, BatchPersister::Flag::Enriched);
+  EnrichmentRun run{client, *settings, limiter, counters, events, lines, persister};
 
   FirstPass first = execute_tasks(prepared->tasks, run, config);
   if (limiter.consecutive_429s() >= kBreakerStreak) events.rate_limited(limiter.consecutive_429s());
@@ -72,20 +73,19 @@ std::expected<BatchResult, std::string> run_enrichment_pipeline(const db::AppDat
                  std::make_move_iterator(first.results.end()));
   results.insert(results.end(), std::make_move_iterator(retried.begin()), std::make_move_iterator(retried.end()));
 
-  auto billed = persist_results(db, tenant_id, user_id, results);
-  if (!billed) return std::unexpected(billed.error());
+  if (auto failed = persister.failure()) return std::unexpected(*failed);
 
   const auto [successful, failed] = count_last_results(results);
   const BatchResult summary{
       .total = static_cast<std::uint32_t>(claimed_lead_ids.size()),
       .successful = successful,
-      .failed = failed,
+      .failed = failed + static_cast<std::uint32_t>(claimed->unknown_ids.size()),
       .skipped = skipped,
       .retried = counters.retried.load(),
       .elapsed_secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-      .quota_consumed = *billed};
+      .quota_consumed = persister.billed()};
   events.complete(summary);
-  return summary;
+  return EnrichmentBatch{summary, std::move(claimed->unknown_ids)};
 }
 
 }  // namespace enrichment

@@ -1,7 +1,7 @@
 // A batch enrichment of claimed leads: the quota's cut, one read of the claimed leads and
 // of their court records, lookups under a rate limiter of the batch's own with retry passes
-// and a circuit breaker, one flag update and one usage event for the leads whose lookup
-// found contact details, and the events of the batch. Runs in the invoking command's task;
+// and a circuit breaker, each lead whose lookup found contact details marked and billed as
+// its answer arrives, and the events of the batch. Runs in the invoking command's task;
 // its request tasks run on a small pool of its own. Safe from any thread; two runs share
 // nothing but the databases.
 #pragma once
@@ -18,19 +18,23 @@
 
 namespace enrichment {
 
-// The summary (also sent as the completion event), or the run's error text: the quota
-// texts, "Failed to batch-fetch claimed leads: ...", "Failed to batch-fetch leads: ...",
-// the settings' texts, "Failed to batch-mark enriched: ...". `lines` receives the
-// diagnostic lines (standard error when empty).
-std::expected<BatchResult, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
-                                                                const leads::LeadsDatabase& leads_db,
-                                                                const std::string& tenant_id,
-                                                                const std::string& user_id,
-                                                                const std::vector<std::string>& claimed_lead_ids,
-                                                                const std::string& provider,
-                                                                const PipelineConfig& config,
-                                                                const ProgressEmitter& emitter,
-                                                                RateLimiter::Lines lines = {});
+struct EnrichmentBatch {
+  BatchResult summary;                   // also sent as the completion event
+  std::vector<std::string> unknown_ids;  // ids of no claimed lead of the tenant, counted failed
+};
+
+// The batch's outcome, or the run's error text: the quota texts, "Failed to batch-fetch
+// claimed leads: ...", "Failed to batch-fetch leads: ...", the settings' texts, "Failed to
+// batch-mark enriched: ...". `lines` receives the diagnostic lines (standard error when empty).
+std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::AppDatabase& db,
+                                                                    const leads::LeadsDatabase& leads_db,
+                                                                    const std::string& tenant_id,
+                                                                    const std::string& user_id,
+                                                                    const std::vector<std::string>& claimed_lead_ids,
+                                                                    const std::string& provider,
+                                                                    const PipelineConfig& config,
+                                                                    const ProgressEmitter& emitter,
+                                                                    RateLimiter::Lines lines = {});
 
 // Standard error, for the pipelines' diagnostic lines.
 RateLimiter::Lines standard_error_lines();

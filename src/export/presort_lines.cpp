@@ -53,7 +53,7 @@ std::expected<void, std::string> build_barcodes(const db::AppDatabase& db, std::
   for (const auto& piece : pieces) claimed_ids.push_back(piece.claimed_lead_id);
   auto serials = presort::get_next_imb_serial(db, tenant_id, mailer_id, *export_id, claimed_ids,
                                               static_cast<std::uint32_t>(pieces.size()));
-  if (!serials) return std::unexpected(serials.error().text());
+  if (!serials) return std::unexpected(serials.error());
   for (std::size_t i = 0; i < pieces.size() && i < serials->size(); ++i) {
     const auto& piece = pieces[i];
     auto imb = presort::imb::generate_imb(mailer_id, (*serials)[i], piece.zip5, piece.zip4, std::nullopt, mail_class);

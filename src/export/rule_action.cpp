@@ -1,6 +1,8 @@
 #include "export/rule_action.hpp"
 
 #include <cmath>
+#include <limits>
+#include <map>
 
 #include "core/unicode_case.hpp"
 #include "core/utf8.hpp"
@@ -42,26 +44,41 @@ double round_to_step(double v, const models::CalculationAction& c) {
   return v;
 }
 
-// Every "{key}" and "{Key}" (first character upper-cased) replaced, one key after another.
-void replace_all(std::string& text, const std::string& needle, const std::string& value) {
-  if (needle.empty()) return;
+}  // namespace
+
+std::optional<std::string> fill_template(std::string_view text, const FieldMap& fields, std::size_t max_size) {
+  // "{Key}" names the key whose first character it upper-cases; the index of those is only
+  // built when a name is not a key itself.
+  std::optional<std::map<std::string, const std::string*, std::less<>>> upper_firsts;
+  const auto value_of = [&](std::string_view name) -> const std::string* {
+    if (auto exact = fields.find(name); exact != fields.end()) return &exact->second;
+    if (!upper_firsts) {
+      upper_firsts.emplace();
+      for (const auto& [key, value] : fields) upper_firsts->try_emplace(core::upper_first(key), &value);
+    }
+    auto upper = upper_firsts->find(name);
+    return upper == upper_firsts->end() ? nullptr : upper->second;
+  };
   std::string out;
   std::size_t start = 0;
-  for (std::size_t at; (at = text.find(needle, start)) != std::string::npos; start = at + needle.size())
-    out.append(text, start, at - start).append(value);
-  if (start == 0) return;
-  out.append(text, start, std::string::npos);
-  text = std::move(out);
-}
-
-std::string fill_template(std::string text, const FieldMap& fields) {
-  for (const auto& [key, value] : fields) {
-    replace_all(text, "{" + key + "}", value);
-    replace_all(text, "{" + core::upper_first(key) + "}", value);
+  for (std::size_t open; (open = text.find('{', start)) != std::string_view::npos;) {
+    const std::size_t close = text.find('}', open + 1);
+    if (close == std::string_view::npos) break;
+    const std::string* value = value_of(text.substr(open + 1, close - open - 1));
+    // Text a value brings in is never read again; an unknown name stays as written.
+    const std::size_t resume = value ? close + 1 : open + 1;
+    const std::string_view kept = text.substr(start, open - start);
+    const std::string_view put = value ? std::string_view(*value) : text.substr(open, 1);
+    if (out.size() + kept.size() + put.size() > max_size) return std::nullopt;
+    out.append(kept).append(put);
+    start = resume;
   }
-  return text;
+  if (out.size() + (text.size() - start) > max_size) return std::nullopt;
+  out.append(text.substr(start));
+  return out;
 }
 
+namespace {
 }  // namespace
 
 double calculate(const models::CalculationAction& c, const FieldMap& fields) {
@@ -86,17 +103,29 @@ std::string format_number(double v, const models::CalculationAction& c) {
   return {};
 }
 
-std::string execute_action(const models::RuleAction& action, const FieldMap& fields) {
+std::optional<std::string> execute_action(const models::RuleAction& action, const FieldMap& fields,
+                                          std::size_t max_size) {
   struct Run {
     const FieldMap& fields;
-    std::string operator()(const models::CalculationAction& c) const { return format_number(calculate(c, fields), c); }
-    std::string operator()(const models::SetValueAction& a) const { return a.value; }
-    std::string operator()(const models::CopyFieldAction& a) const {
+    std::size_t max_size;
+    std::optional<std::string> operator()(const models::CalculationAction& c) const {
+      return format_number(calculate(c, fields), c);
+    }
+    std::optional<std::string> operator()(const models::SetValueAction& a) const { return a.value; }
+    std::optional<std::string> operator()(const models::CopyFieldAction& a) const {
       return get_field_value(fields, a.source_field).value_or("");
     }
-    std::string operator()(const models::TemplateAction& a) const { return fill_template(a.text, fields); }
+    std::optional<std::string> operator()(const models::TemplateAction& a) const {
+      return fill_template(a.text, fields, max_size);
+    }
   };
-  return std::visit(Run{fields}, action);
+  auto text = std::visit(Run{fields, max_size}, action);
+  if (text && text->size() > max_size) return std::nullopt;
+  return text;
+}
+
+std::string execute_action(const models::RuleAction& action, const FieldMap& fields) {
+  return *execute_action(action, fields, std::numeric_limits<std::size_t>::max());
 }
 
 std::string apply_fallback(const models::RuleFallback& fallback, const FieldMap& fields) {

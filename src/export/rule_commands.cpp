@@ -61,8 +61,9 @@ CommandResult toggle_export_rule_command(const app::Args& args, app::CommandCont
 
 CommandResult reorder_export_rules_command(const app::Args& args, app::CommandContext& context) {
   return as_editor(context, [&](const db::AppDatabase& db, const std::string& tenant_id) -> CommandResult {
-    auto done = reorder_export_rules(db, tenant_id, args.text_list("ruleIds"));
-    if (!done) return std::unexpected(done.error().text());
+    auto missing = reorder_export_rules(db, tenant_id, args.text_list("ruleIds"));
+    if (!missing) return std::unexpected(missing.error().text());
+    if (*missing) return std::unexpected("Export rule not found: " + **missing);
     return core::Json(nullptr);
   });
 }
@@ -74,7 +75,9 @@ CommandResult delete_export_rule_command(const app::Args& args, app::CommandCont
 }
 
 CommandResult test_export_rule_command(const app::Args& args, app::CommandContext&) {
-  return test_export_rule(args.record<models::RuleTestRequest>("request")).to_json();
+  auto result = test_export_rule(args.record<models::RuleTestRequest>("request"));
+  if (!result) return std::unexpected(result.error());
+  return result->to_json();
 }
 
 }  // namespace exports

@@ -4,6 +4,7 @@
 
 #include "core/utc_time.hpp"
 #include "core/uuid.hpp"
+#include "db/transaction.hpp"
 
 namespace exports {
 namespace {
@@ -188,14 +189,21 @@ StoreResult<bool> delete_export_rule(const db::AppDatabase& db, std::string_view
   return done->affected() > 0;
 }
 
-StoreResult<void> reorder_export_rules(const db::AppDatabase& db, std::string_view tenant_id,
-                                       const std::vector<std::string>& rule_ids) {
+StoreResult<std::optional<std::string>> reorder_export_rules(const db::AppDatabase& db, std::string_view tenant_id,
+                                                             const std::vector<std::string>& rule_ids) {
   const std::string now = core::now_rfc3339();
-  for (std::size_t i = 0; i < rule_ids.size(); ++i) {
-    auto done = db.query(kMove, {static_cast<std::int32_t>(i), now, tenant_id, rule_ids[i]});
-    if (!done) return std::unexpected(done.error());
-  }
-  return {};
+  // One transaction, so that an id the tenant lacks leaves every position as it was.
+  using Missing = StoreResult<std::optional<std::string>>;
+  auto moved = db::in_transaction(db, [&](db::PgConnection& c) -> Missing {
+    for (std::size_t i = 0; i < rule_ids.size(); ++i) {
+      auto done = db::exec_on(c, kMove, {static_cast<std::int32_t>(i), now, tenant_id, rule_ids[i]});
+      if (!done) return std::unexpected(done.error());
+      if (done->affected() == 0) return std::unexpected(AppDbError::not_found(rule_ids[i]));
+    }
+    return std::nullopt;
+  });
+  if (!moved && moved.error().kind() == AppDbError::Kind::NotFound) return moved.error().detail();
+  return moved;
 }
 
 }  // namespace exports

@@ -38,8 +38,9 @@ StoreResult<models::ExportRule> toggle_export_rule(const db::AppDatabase& db, st
                                                    std::string_view rule_id, bool enabled);
 // True when a row was removed.
 StoreResult<bool> delete_export_rule(const db::AppDatabase& db, std::string_view tenant_id, std::string_view rule_id);
-// Gives each listed rule its index as position; ids the tenant does not have change nothing.
-StoreResult<void> reorder_export_rules(const db::AppDatabase& db, std::string_view tenant_id,
-                                       const std::vector<std::string>& rule_ids);
+// Gives each listed rule its index as position, all or none: the first listed id the tenant
+// does not have is given back and nothing changes.
+StoreResult<std::optional<std::string>> reorder_export_rules(const db::AppDatabase& db, std::string_view tenant_id,
+                                                             const std::vector<std::string>& rule_ids);
 
 }  // namespace exports

@@ -2,6 +2,8 @@
 // Needs no session or database. Pure function; safe from any thread.
 #pragma once
 
+#include <cstddef>
+#include <expected>
 #include <string>
 
 #include "core/json.hpp"
@@ -17,9 +19,15 @@ struct RuleTestResult {
   core::Json to_json() const;
 };
 
+// Bounds of one test, which anyone may run: the sample's fields and their size, and the output.
+inline constexpr std::size_t kMaxSampleFields = 1000;
+inline constexpr std::size_t kMaxSampleSize = 1'000'000;
+inline constexpr std::size_t kMaxOutputSize = 1'000'000;
+
 // The rule's action when its conditions hold on the sample, else its own fallback; the rule's
 // enabled flag plays no part. Each sample value is found under its name as given and as
-// normalized.
-RuleTestResult test_export_rule(const models::RuleTestRequest& request);
+// normalized. Fails with "The sample lead is too large: ..." or "The rule's output is longer
+// than 1000000 characters".
+std::expected<RuleTestResult, std::string> test_export_rule(const models::RuleTestRequest& request);
 
 }  // namespace exports

@@ -4,25 +4,27 @@
 #include <limits>
 #include <optional>
 
+#include "db/text_array.hpp"
 #include "leads/sql_values.hpp"
 
 namespace leads {
 namespace {
 
 // Collects the conditions and their parameters in the order they are added.
+constexpr std::string_view kAnyText = "ANY(CAST(? AS TEXT[]))";
+
+std::string pattern(const std::string& text) { return "%" + text + "%"; }
+
 class Conditions {
  public:
   void add(std::string condition) { conditions_.push_back(std::move(condition)); }
 
-  // `prefix` "?, ?, .." `suffix`, one placeholder and parameter per value.
-  void add_list(std::string_view prefix, const std::vector<std::string>& values, std::string_view suffix = ")") {
+  // `head` "ANY(CAST(? AS TEXT[]))" `tail`: the values as one array parameter, so no list
+  // length reaches the limit on a statement's parameters.
+  void add_list(std::string_view head, const std::vector<std::string>& values, std::string_view tail = "") {
     if (values.empty()) return;
-    std::string condition(prefix);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      condition += i ? ", ?" : "?";
-      params_.push_back(values[i]);
-    }
-    add(condition + std::string(suffix));
+    add(std::string(head) + std::string(kAnyText) + std::string(tail));
+    params_.push_back(db::text_array_literal(values));
   }
 
   void add_value(std::string condition, const std::optional<std::string>& value) {
@@ -38,7 +40,15 @@ class Conditions {
   }
 
   void add_pattern3_params(const std::string& text) {
-    for (int i = 0; i < 3; ++i) params_.push_back("%" + text + "%");
+    for (int i = 0; i < 3; ++i) params_.push_back(pattern(text));
+  }
+
+  // `condition` holds three `?`, each given the array of every text's pattern.
+  void add_patterns3(std::string condition, const std::vector<std::string>& texts) {
+    std::vector<std::string> patterns;
+    for (const auto& text : texts) patterns.push_back(pattern(text));
+    add(std::move(condition));
+    for (int i = 0; i < 3; ++i) params_.push_back(db::text_array_literal(patterns));
   }
 
   // Lead ids are 32-bit in the database: an id beyond that range names no lead, so it is
@@ -68,6 +78,10 @@ constexpr std::string_view kDefendantName =
     "(d.given_name ILIKE ? OR d.surname ILIKE ? OR (d.given_name || ' ' || d.surname) ILIKE ?)";
 constexpr std::string_view kPlaintiffName =
     "(p.given_name ILIKE ? OR p.surname ILIKE ? OR (p.given_name || ' ' || p.surname) ILIKE ?)";
+// The same against any of a list of patterns.
+constexpr std::string_view kAnyPlaintiffName =
+    "(p.given_name ILIKE ANY(CAST(? AS TEXT[])) OR p.surname ILIKE ANY(CAST(? AS TEXT[])) OR "
+    "(p.given_name || ' ' || p.surname) ILIKE ANY(CAST(? AS TEXT[])))";
 
 // The latest dated event of a lead lies within the bounds. Started from the events in the
 // range (an index on the event date) instead of a latest-event subquery per lead: the latest
@@ -104,36 +118,29 @@ std::string WhereClause::person_joins() const {
 WhereClause build_where_clause(const models::LeadFilter& f) {
   Conditions c;
   c.add("l.phase1_status = 'complete'");
-  c.add_list("l.county IN (", f.counties);
-  c.add_list("l.case_type IN (", f.case_types);
-  c.add_list("l.case_status IN (", f.case_statuses);
+  c.add_list("l.county = ", f.counties);
+  c.add_list("l.case_type = ", f.case_types);
+  c.add_list("l.case_status = ", f.case_statuses);
   c.add_value("l.filing_date >= ?", f.filing_date_from);
   c.add_value("l.filing_date <= ?", f.filing_date_to);
   add_next_hearing_bounds(c, f.next_hearing_from, f.next_hearing_to);
   if (f.defendant_name) c.add_pattern3(std::string(kDefendantName), *f.defendant_name);
   if (f.plaintiff_name) c.add_pattern3(std::string(kPlaintiffName), *f.plaintiff_name);
-  if (!f.plaintiff_names.empty()) {
-    std::string any = "(";
-    for (std::size_t i = 0; i < f.plaintiff_names.size(); ++i) {
-      any += (i ? " OR " : "") + std::string(kPlaintiffName);
-      c.add_pattern3_params(f.plaintiff_names[i]);
-    }
-    c.add(any + ")");
-  }
+  if (!f.plaintiff_names.empty()) c.add_patterns3(std::string(kAnyPlaintiffName), f.plaintiff_names);
   if (f.has_enriched_address.value_or(false)) c.add("d.street IS NOT NULL AND d.street != ''");
   if (f.has_felony.value_or(false))
     c.add("EXISTS (SELECT 1 FROM lead_charges lc1 JOIN statutes s1 ON lc1.statute_id = s1.id "
           "WHERE lc1.lead_id = l.id AND s1.is_felony = true)");
-  c.add_list("EXISTS (SELECT 1 FROM lead_charges lc2 WHERE lc2.lead_id = l.id AND lc2.grade IN (", f.charge_grades,
-             "))");
+  c.add_list("EXISTS (SELECT 1 FROM lead_charges lc2 WHERE lc2.lead_id = l.id AND lc2.grade = ", f.charge_grades,
+             ")");
   c.add_list("EXISTS (SELECT 1 FROM lead_charges lc3 JOIN statutes s ON lc3.statute_id = s.id "
-             "WHERE lc3.lead_id = l.id AND s.full_code IN (",
-             f.statutes, "))");
+             "WHERE lc3.lead_id = l.id AND s.full_code = ",
+             f.statutes, ")");
   c.add_value("l.claim_amount >= CAST(? AS DOUBLE PRECISION)", amount(f.claim_amount_min));
   c.add_value("l.claim_amount <= CAST(? AS DOUBLE PRECISION)", amount(f.claim_amount_max));
-  c.add_list("l.arresting_agency IN (", f.arresting_agencies);
-  c.add_list("l.township IN (", f.townships);
-  c.add_list("l.court_office IN (", f.courts);
+  c.add_list("l.arresting_agency = ", f.arresting_agencies);
+  c.add_list("l.township = ", f.townships);
+  c.add_list("l.court_office = ", f.courts);
   if (f.search_text)
     c.add_pattern3("(l.docket_number ILIKE ? OR l.case_caption ILIKE ? OR l.primary_charge ILIKE ?)", *f.search_text);
   // One array parameter however many ids: a statement carries at most 65535 parameters. The

@@ -2,10 +2,11 @@
 
 #include <chrono>
 
-#include "claims/batch_ops.hpp"
+#include "claims/store.hpp"
 #include "db/usage.hpp"
 #include "enrichment/batch_start.hpp"
 #include "enrichment/fan_out.hpp"
+#include "enrichment/persister.hpp"
 #include "enrichment/pipeline.hpp"
 #include "enrichment/service_requests.hpp"
 #include "models/service_reply.hpp"
@@ -80,6 +81,7 @@ struct ValidationRun {
   enrichment::RateLimiter& limiter;
   enrichment::RunCounters& counters;
   const enrichment::BatchEvents& events;
+  enrichment::BatchPersister& persister;  // keeps each validated lead, before its progress event
 };
 
 std::vector<ValidationTaskResult> execute_validation_tasks(const std::vector<ValidationTask>& tasks,
@@ -89,7 +91,9 @@ std::vector<ValidationTaskResult> execute_validation_tasks(const std::vector<Val
   const std::function<ValidationTaskResult(std::size_t, enrichment::Permit)> request =
       [&](std::size_t i, enrichment::Permit permit) {
         ValidationTaskResult result{tasks[i], validate_one(run.client, run.settings, tasks[i])};
-        ++(validated(result.outcome) ? run.counters.successful : run.counters.failed);
+        const bool done = validated(result.outcome);
+        if (done) run.persister.keep(result.task.claimed_lead_id);
+        ++(done ? run.counters.successful : run.counters.failed);
         feed_back(run.limiter, std::move(permit), result.outcome);
         ++run.counters.completed;
         run.events.progress(run.counters.progress(run.limiter));
@@ -167,7 +171,7 @@ std::expected<BulkValidationResult, std::string> run_validation_pipeline(
   if (!kept) return std::unexpected(kept.error());
   auto claimed = enrichment::read_claimed_batch(db, tenant_id, *kept);
   if (!claimed) return std::unexpected(claimed.error());
-  auto prepared = prepare_validation_tasks(*claimed, leads_db);
+  auto prepared = prepare_validation_tasks(claimed->leads, leads_db);
   if (!prepared) return std::unexpected(prepared.error());
 
   const auto skipped = static_cast<std::uint32_t>(prepared->skipped.size());
@@ -175,29 +179,24 @@ std::expected<BulkValidationResult, std::string> run_validation_pipeline(
   events.progress(enrichment::BatchProgress{.total = counters.total});
 
   std::vector<ValidationTaskResult> results = std::move(prepared->skipped);
+  enrichment::BatchPersister persister(db, tenant_id, user_id, enrichment::BatchPersister::Flag::Validated);
   if (!prepared->tasks.empty()) {
     auto settings = enrichment::validation_settings();
     if (!settings) return std::unexpected(settings.error());
     const enrichment::ServiceClient client(std::chrono::seconds(config.timeout_secs));
     enrichment::RateLimiter limiter(config.requests_per_second, config.max_concurrent, enrichment::steady_clock(),
                                     lines);
-    ValidationRun run{client, *settings, limiter, counters, events};
+    ValidationRun run{client, *settings, limiter, counters, events, persister};
     auto sent = execute_validation_tasks(prepared->tasks, run, config, lines);
     results.insert(results.end(), std::make_move_iterator(sent.begin()), std::make_move_iterator(sent.end()));
   }
 
-  std::vector<std::string> done;
-  for (const auto& result : results)
-    if (validated(result.outcome)) done.push_back(result.task.claimed_lead_id);
-  if (auto marked = claims::mark_claimed_leads_validated_batch(db, tenant_id, done); !marked)
-    return std::unexpected("Failed to batch-mark validated: " + marked.error().text());
-  const auto billed = static_cast<std::uint32_t>(done.size());
-  if (billed > 0)
-    (void)db.record_usage_event(tenant_id, user_id, db::usage_event::kAddressValidation,
-                                static_cast<std::int32_t>(billed));
+  if (auto failed = persister.failure()) return std::unexpected(*failed);
+  const std::uint32_t billed = persister.billed();
 
   BulkValidationResult answer{.total = static_cast<std::int32_t>(claimed_lead_ids.size())};
   for (const auto& result : results) add_item(answer, result);
+  for (const auto& id : claimed->unknown_ids) answer.add_failed(id, "error", std::string(claims::kClaimedLeadNotFound));
   events.complete({.total = static_cast<std::uint32_t>(claimed_lead_ids.size()),
                    .successful = static_cast<std::uint32_t>(answer.successful),
                    .failed = static_cast<std::uint32_t>(answer.failed),

@@ -1,8 +1,8 @@
 // A batch validation of claimed leads' mailing addresses: the quota's cut, one read of the
 // claimed leads and of their court records, one request per enriched lead with a street
-// under a rate limiter of the batch's own with a circuit breaker (no retries), one flag
-// update and one usage event for the addresses the service validated, the batch's events
-// and one item per lead. Runs in the invoking command's task; its request tasks run on a
+// under a rate limiter of the batch's own with a circuit breaker (no retries), each address
+// the service validated marked and billed as its answer arrives, the batch's events and one
+// item per lead. Runs in the invoking command's task; its request tasks run on a
 // small pool of its own. Safe from any thread; two runs share nothing but the databases.
 #pragma once
 

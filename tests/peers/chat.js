@@ -1,6 +1,7 @@
 // A local chat-completions service for tests and the demo, plain HTTP on 127.0.0.1.
 // Each test uses a scope of its own: AI_API_URL = <base>/<scope>/v1/chat/completions.
 //   POST /control/<scope>/replies   [{status, body, delay_ms}]  queues the next answers
+//     (body_base64 in place of body sends those bytes as they are, valid UTF-8 or not)
 //   GET  /control/<scope>/requests  the requests received (method, path, headers, body)
 // An answer with "gate": n is held until n such answers wait (or 5 s passed), then all go
 // at once, so a test can make calls finish together.
@@ -41,7 +42,10 @@ const server = http.createServer(async (req, res) => {
   const reply = s.replies.shift() ?? defaultReply();
   const send = () => {
     if (res.destroyed) return;
-    const text = typeof reply.body === 'string' ? reply.body : JSON.stringify(reply.body ?? '');
+    const text =
+      reply.body_base64 !== undefined
+        ? Buffer.from(reply.body_base64, 'base64')
+        : typeof reply.body === 'string' ? reply.body : JSON.stringify(reply.body ?? '');
     res.writeHead(reply.status ?? 200, { 'Content-Type': 'application/json' }).end(text);
   };
   if (reply.gate) {

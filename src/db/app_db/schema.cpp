@@ -300,6 +300,15 @@ CREATE TABLE IF NOT EXISTS storage_usage (
     files_count INTEGER DEFAULT 0
 );
 
+-- Leases that serialise the changes of one stored object, so usage counts each change once
+CREATE TABLE IF NOT EXISTS storage_object_locks (
+    tenant_id TEXT NOT NULL,
+    object_key TEXT NOT NULL,
+    holder TEXT NOT NULL,
+    expires_at TIMESTAMPTZ NOT NULL,
+    PRIMARY KEY (tenant_id, object_key)
+);
+
 -- Tracks letter generation usage per tenant
 CREATE TABLE IF NOT EXISTS ai_generation_quota (
     id SERIAL PRIMARY KEY,

@@ -37,7 +37,7 @@ constexpr std::string_view kOpenInvitation =
     "SELECT id, tenant_id, email, role, invited_by, token, expires_at, accepted_at, created_at\n"
     "FROM invitations\n"
     "WHERE email = $1 AND accepted_at IS NULL AND expires_at > $2\n"
-    "ORDER BY created_at DESC LIMIT 1";
+    "ORDER BY created_at DESC LIMIT 2";
 constexpr std::string_view kInsertTenant =
     "INSERT INTO tenants (id, name, plan_id, created_at, updated_at)\n"
     "VALUES ($1, $2, 'free', $3, $3)";
@@ -145,18 +145,21 @@ struct Provisioning {
 
   Result<UserAndTenant> new_user() {
     std::optional<models::Invitation> invitation;
+    bool several_invitations = false;
     const auto address = verified_address();
     if (address) {
-      auto found = one(kOpenInvitation, {*address, now}, read_invitation);
+      auto found = AppDatabase::all_rows(exec(kOpenInvitation, {*address, now}), read_invitation);
       if (!found) return std::unexpected(found.error());
-      invitation = std::move(*found);
+      // More than one: the person chooses among them later, none is taken on their behalf.
+      several_invitations = found->size() > 1;
+      if (found->size() == 1) invitation = std::move(found->front());
     }
 
     std::string tenant_id, user_role;
     if (invitation) {
       tenant_id = invitation->tenant_id;
       user_role = invitation->role;
-    } else if (self_registered) {
+    } else if (self_registered || several_invitations) {
       auto created = create_own_tenant();
       if (!created) return std::unexpected(created.error());
       tenant_id = std::move(*created);

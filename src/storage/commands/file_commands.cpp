@@ -5,6 +5,7 @@
 #include "storage/commands/content_type.hpp"
 #include "storage/commands/session.hpp"
 #include "storage/init.hpp"
+#include "storage/object_lock.hpp"
 #include "storage/paths.hpp"
 #include "storage/quota.hpp"
 
@@ -99,6 +100,9 @@ CommandResult storage_upload_file(const app::Args& args, app::CommandContext& co
   }
   auto provider = provider_for(*settings);
   if (!provider) return std::unexpected(provider.error());
+  // From the look at the object to the recorded change, no other change of it runs.
+  auto lock = storage::ObjectLock::acquire(db, user->tenant_id, path);
+  if (!lock) return std::unexpected(lock.error());
   // A replaced object gives back its own bytes and stays one file.
   auto replaced = worded((*provider)->file_size(path));
   if (!replaced) return std::unexpected(replaced.error());
@@ -143,6 +147,8 @@ CommandResult storage_delete(const app::Args& args, app::CommandContext& context
   const std::string path = args.text("path");
   auto opened = open(db, path, "delete");
   if (!opened) return std::unexpected(opened.error());
+  auto lock = storage::ObjectLock::acquire(db, opened->user.tenant_id, path);
+  if (!lock) return std::unexpected(lock.error());
   storage::providers::Removed removed;
   auto deleted = opened->provider->delete_item(path, removed);
   // What was removed before a failure is gone all the same and leaves the counters too.

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 
+#include "core/base64.hpp"
+#include "core/failure_text.hpp"
 #include "core/utc_time.hpp"
+#include "core/utf8.hpp"
 #include "support/chat_peer.hpp"
 #include "support/signed_in_harness.hpp"
 #include "support/test_database.hpp"
@@ -80,12 +83,25 @@ TEST_F(AiLetterCommands, SendsTheRequestAndAnswersTheLetterWithItsCharge) {
   EXPECT_EQ(app().scalar("SELECT user_id FROM ai_generation_history"), signed_in->user_id);
 }
 
+// A reply of these bytes as they are, valid UTF-8 or not.
+Json raw_reply(int status, std::string_view bytes) {
+  return {{"status", status},
+          {"body_base64", core::encode_base64({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})}};
+}
+
+// Failure texts quote the reply: they are stored and answered as valid UTF-8 of bounded length,
+// and the row never stays pending.
 TEST_F(AiLetterCommands, FailedCallsAreStoredAsFailedAndCostNothing) {
+  const std::string fffd = "\xEF\xBF\xBD";
   struct Case {
     Json reply;
     std::string error_prefix;
   };
   const std::vector<Case> cases = {
+      {raw_reply(500, "oo\xff\xfeps"), "API error: Status 500 Internal Server Error: oo" + fffd + fffd + "ps"},
+      {raw_reply(200, "{\"choices\":[{\"index\":0,\"message\":{\"role\":\"assistant\",\"content\":\"Dear \xff\xfe\"}}]}"),
+       "Request error: Failed to parse response: "},
+      {raw_reply(500, std::string(50000, 'x')), "API error: Status 500 Internal Server Error: xxx"},
       {{{"status", 500}, {"body", "oops"}}, "API error: Status 500 Internal Server Error: oops"},
       {{{"status", 429}, {"body", ""}}, "API error: Status 429 Too Many Requests: "},
       {{{"status", 200}, {"body", {{"choices", Json::array()}}}}, "Empty response from AI"},
@@ -102,11 +118,14 @@ TEST_F(AiLetterCommands, FailedCallsAreStoredAsFailedAndCostNothing) {
     ASSERT_TRUE(answer.contains("err")) << answer.dump();
     const std::string error = answer["err"];
     EXPECT_EQ(error.rfind(c.error_prefix, 0), 0u) << error;
+    EXPECT_TRUE(core::is_valid_utf8(error)) << error;
+    EXPECT_LE(core::code_point_count(error), core::kMaxFailureChars + 3);
     const Json row = history().at(0);
     EXPECT_EQ(row["status"], "failed");
     EXPECT_EQ(row["error_message"], error);
     EXPECT_TRUE(row["result"].is_null());
   }
+  EXPECT_EQ(app().scalar("SELECT COUNT(*) FROM ai_generation_history WHERE status = 'pending'"), "0");
   EXPECT_EQ(used(), "0");
 }
 
@@ -233,6 +252,27 @@ TEST_F(AiLetterCommands, HistoryIsTheTenantsOwnNewestFirst) {
   EXPECT_EQ(signed_in->ok("ai_get_generation", {{"tenantId", "x"}, {"generationId", id}})["prompt"], kPrompt + "1");
   EXPECT_TRUE(signed_in->ok("ai_get_generation", {{"tenantId", "t-other"}, {"generationId", 9000}}).is_null());
   EXPECT_TRUE(signed_in->ok("ai_get_generation", {{"tenantId", "x"}, {"generationId", (1LL << 32) + id}}).is_null());
+}
+
+TEST_F(AiLetterCommands, TheTenantIdArgumentMayBeLeftOutAndIsIgnored) {
+  chat.queue(Json::array({ChatPeer::answer("Dear reader,", 10)}));
+  const Json letter = signed_in->ok("ai_generate_letter", {{"request", {{"prompt", kPrompt}}}});
+  const long id = letter.at("generation_id");
+  // The session's tenant decides: absent, null or another tenant's id answer alike.
+  for (const std::optional<Json>& tenant : {std::optional<Json>(), std::optional<Json>(nullptr),
+                                            std::optional<Json>("someone-else")}) {
+    const auto with = [&](Json args) {
+      if (tenant) args["tenantId"] = *tenant;
+      return args;
+    };
+    const std::string label = tenant ? tenant->dump() : "absent";
+    EXPECT_EQ(signed_in->ok("ai_get_quota", with(Json::object())).at("generations_used"), 1) << label;
+    const Json rows = signed_in->ok("ai_get_history", with(Json::object()));
+    ASSERT_EQ(rows.size(), 1u) << label;
+    EXPECT_EQ(rows[0].at("id"), id);
+    EXPECT_EQ(signed_in->ok("ai_get_generation", with({{"generationId", id}})).at("result"), "Dear reader,");
+  }
+  EXPECT_EQ(used(), "1");
 }
 
 TEST_F(AiLetterCommands, AViewerCannotGenerateAndNobodyWithoutASession) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "analytics/cache_key.hpp"
 #include "analytics/dashboard_bundle.hpp"
@@ -226,6 +227,46 @@ TEST_F(Analytics, SummaryCountsWindowsEndingYesterdayAndAveragesThirtyDays) {
   EXPECT_EQ(summary["avg_daily_traffic"].get<double>(), 3 / 30.0);
 }
 
+TEST_F(Analytics, RecordsWhoseFilingDateIsNoDateAreLeftOutOfTheDateChartsOnly) {
+  // Filed yesterday, so the summary's windows count it.
+  file_recent(court(), 8000, 1, "Criminal");
+  // The bundle's series is weekly by case type.
+  const std::pair<const char*, Json> date_calls[] = {{"analytics_get_summary", Json::object()},
+                                                     {"analytics_get_filings_over_time", Json::object()},
+                                                     {"analytics_get_filings_over_time_v2", json(R"({"groupByCaseType":true})")}};
+  std::map<std::string, Json> before;
+  for (const auto& [cmd, args] : date_calls) before[cmd] = ok(cmd, args);
+  const Json types = ok("analytics_get_filings_by_type");
+
+  court().exec(
+      "INSERT INTO leads (id, case_type, case_status, filing_date, county, court_office, phase1_status) VALUES"
+      " (9001, 'Civil', 'Active', 'not a date', 'Adams', 'Court A', 'complete'),"
+      " (9002, 'Civil', 'Active', '2024-02-30', 'Adams', 'Court A', 'complete'),"
+      " (9003, 'Civil', 'Active', '0000-01-01', 'Adams', 'Court A', 'complete'),"
+      " (9004, 'Civil', 'Active', '', 'Adams', 'Court A', 'complete')");
+  session->databases.app.exec("DELETE FROM query_cache");
+  for (const auto& [cmd, args] : date_calls) EXPECT_EQ(ok(cmd, args), before[cmd]) << cmd;
+  // Counts that read no date still count every record.
+  Json more_civil = types;
+  for (auto& point : more_civil)
+    if (point["label"] == "Civil") point["value"] = point["value"].get<int>() + 4;
+  EXPECT_EQ(ok("analytics_get_filings_by_type"), more_civil);
+
+  session->databases.app.exec("DELETE FROM query_cache");
+  const Json bundle = ok("analytics_get_dashboard_bundle");
+  EXPECT_EQ(bundle["summary"], before["analytics_get_summary"]);
+  EXPECT_EQ(bundle["over_time"], before["analytics_get_filings_over_time_v2"]);
+
+  // One line for each statement that met them (three alone, two in the bundle), none per record.
+  ASSERT_EQ(session->harness->finish(), 0);
+  const std::string err = session->harness->all_stderr();
+  std::size_t lines = 0;
+  for (std::size_t at = err.find("[analytics] Court records whose filing date is not a date are left out: ");
+       at != std::string::npos; at = err.find("[analytics] Court records whose filing date", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 5u) << err;
+}
+
 TEST_F(Analytics, SummaryOfAnotherDayIsNeverServed) {
   const Json stale = json(R"({"cases_filed_this_week":99,"cases_filed_this_month":99,"cases_filed_this_year":99,
                               "avg_daily_criminal":9.0,"avg_daily_traffic":9.0,"avg_daily_civil":9.0})");
@@ -316,6 +357,21 @@ TEST_F(Analytics, AFailingPartFailsTheBundleAndKeepsTheEarlierParts) {
   // summary, three counts and the series before the charges; nothing of the bundle.
   EXPECT_EQ(cache_count(), "5");
   EXPECT_EQ(cache_count("cache_key LIKE 'analytics:bundle:%' OR cache_key LIKE 'analytics:top_%'"), "0");
+}
+
+TEST_F(Analytics, FilterListsBeyondAStatementsParameterLimitWorkAndHugeOnesAreRefused) {
+  std::vector<std::string> counties;
+  for (int i = 0; i < 70000; ++i) counties.push_back("County " + std::to_string(i));
+  counties.push_back("Adams");
+  const Json adams = ok("analytics_get_filings_by_type", {{"filters", {{"counties", {"Adams"}}}}});
+  ASSERT_FALSE(adams.empty());
+  EXPECT_EQ(ok("analytics_get_filings_by_type", {{"filters", {{"counties", counties}, {"courts", counties}}}}), Json::array());
+  EXPECT_EQ(ok("analytics_get_filings_by_type", {{"filters", {{"counties", counties}}}}), adams);
+
+  counties.resize(100001, "Adams");
+  const std::string refused = session->err("analytics_get_filings_by_type", {{"filters", {{"counties", counties}}}});
+  EXPECT_NE(refused.find("invalid length 100001, expected a sequence of at most 100000 items"), std::string::npos)
+      << refused;
 }
 
 TEST_F(Analytics, BadArgumentsAreRefusedBeforeAnyQuery) {

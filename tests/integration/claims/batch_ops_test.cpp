@@ -74,9 +74,10 @@ TEST_F(ClaimedLeadBatch, ALongListIsOneStatementAndANullClaimTimeFailsTheWholeRe
 }
 
 TEST_F(ClaimedLeadBatch, MarksOnlyTheTenantsListedRows) {
-  ASSERT_TRUE(claims::mark_claimed_leads_enriched_batch(app, "t-1", {"c\"2", "o1"}));
-  ASSERT_TRUE(claims::mark_claimed_leads_validated_batch(app, "t-2", {"o1", "c1"}));
-  ASSERT_TRUE(claims::mark_claimed_leads_validated_batch(app, "t-2", {}));
+  auto connection = app.acquire();
+  ASSERT_TRUE(connection);
+  for (const char* id : {"c\"2", "o1"}) ASSERT_TRUE(claims::mark_claimed_lead_enriched_on(**connection, "t-1", id));
+  for (const char* id : {"o1", "c1"}) ASSERT_TRUE(claims::mark_claimed_lead_validated_on(**connection, "t-2", id));
   EXPECT_EQ(sql.scalar("SELECT string_agg(id || ':' || COALESCE(enriched::text, '-') || (enriched_at IS NOT NULL)::text"
                        " || '/' || COALESCE(validated::text, '-') || (validated_at IS NOT NULL)::text, ' ' ORDER BY id COLLATE \"C\")"
                        " FROM claimed_leads"),

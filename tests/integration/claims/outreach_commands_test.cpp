@@ -70,8 +70,11 @@ TEST_F(OutreachCommands, EachFlagSetsAndClearsItsTimeAndNothingElse) {
       EXPECT_EQ(set(flag, "k1", false), nullptr) << flag;
       EXPECT_EQ(stored("k1"), before) << flag;
     }
-    // The other tenant's claim of the same lead, a court-record id and an unknown id: no change.
-    for (const char* id : {"o1", "101", "nope"}) EXPECT_EQ(set(flag, id, true), nullptr) << id;
+    // The other tenant's claim of the same lead, a court-record id and an unknown id: refused, no change.
+    for (const char* id : {"o1", "101", "nope"})
+      EXPECT_EQ(signed_in->err("set_claimed_lead_" + flag, {{"claimedLeadId", id}, {"value", true}}),
+                "Claimed lead not found")
+          << id;
     EXPECT_EQ(stored("o1").at(flag), false) << flag;
     EXPECT_EQ(app().scalar("SELECT COUNT(*) FROM claimed_leads WHERE " + at + " IS NOT NULL"), "0") << flag;
   }
@@ -96,7 +99,10 @@ TEST_F(OutreachCommands, NotesAreStoredAsGiven) {
     expected["notes"] = c.notes;
     EXPECT_EQ(stored("k1"), expected) << c.args.dump();  // the flags and their times untouched
   }
-  EXPECT_EQ(signed_in->ok("update_claimed_lead_notes", {{"claimedLeadId", "o1"}, {"notes", "x"}}), nullptr);
+  for (const char* id : {"o1", "nope"})
+    EXPECT_EQ(signed_in->err("update_claimed_lead_notes", {{"claimedLeadId", id}, {"notes", "x"}}),
+              "Claimed lead not found")
+        << id;
   EXPECT_TRUE(stored("o1").at("notes").is_null());
   EXPECT_EQ(signed_in->ok("get_claimed_lead_details", {{"claimedLeadId", "k2"}}).at("notes"), nullptr);
 }

@@ -50,7 +50,8 @@ std::size_t count(const std::string& text, const std::string& what) {
 const std::set<std::string> kTables = {
     "subscription_plans", "tenants", "users", "claimed_leads", "saved_searches", "tenant_settings",
     "webhooks", "export_rules", "invitations", "zitadel_mappings", "user_tenants", "usage_events",
-    "lead_enrichments", "tenant_files", "tenant_storage_settings", "storage_usage", "ai_generation_quota",
+    "lead_enrichments", "tenant_files", "tenant_storage_settings", "storage_usage", "storage_object_locks",
+    "ai_generation_quota",
     "ai_generation_history", "ai_letter_templates", "query_cache", "countries", "gender_mappings",
     "imb_serial_numbers", "schema_migrations"};
 

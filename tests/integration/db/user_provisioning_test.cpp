@@ -100,9 +100,12 @@ TEST_F(Provisioning, ANewSelfRegisteredUserGetsItsOwnTenantAsAdmin) {
   EXPECT_EQ(company->second.name, "Max & Co");
 }
 
-TEST_F(Provisioning, TheNewerOfTwoOpenInvitationsIsJoinedAndOnlyItIsAccepted) {
-  invite("inv-old", "t-a", "jane@example.com", "admin", "2025-01-01T00:00:00+00:00");
-  invite("inv-new", "t-b", "jane@example.com", "viewer", "2025-02-01T00:00:00+00:00");
+TEST_F(Provisioning, TheOneOpenInvitationIsJoinedAndAccepted) {
+  // One invitation per tenant and address: the accepted and the expired one in firms of their own.
+  sql.exec("INSERT INTO tenants (id, name) VALUES ('t-c', 'Firm C')");
+  invite("inv-used", "t-a", "jane@example.com", "admin", "2025-03-01T00:00:00+00:00", kFuture, "'2025-03-02'");
+  invite("inv-gone", "t-c", "jane@example.com", "admin", "2025-03-01T00:00:00+00:00", "2025-03-05T00:00:00+00:00");
+  invite("inv-open", "t-b", "jane@example.com", "viewer", "2025-02-01T00:00:00+00:00");
   const std::string tenants_before = q("SELECT COUNT(*) FROM tenants");
   auto made = sync({.org_id = "org-1"});  // self-registered with an organization: the invitation still wins
   ASSERT_TRUE(made) << made.error().text();
@@ -112,13 +115,32 @@ TEST_F(Provisioning, TheNewerOfTwoOpenInvitationsIsJoinedAndOnlyItIsAccepted) {
   EXPECT_EQ(q("SELECT role || '/' || is_primary FROM user_tenants WHERE user_id = '" + made->first.id +
               "' AND tenant_id = 't-b'"),
             "viewer/true");
-  EXPECT_EQ(q("SELECT string_agg(id || ':' || (accepted_at IS NOT NULL), ',' ORDER BY id) FROM invitations"),
-            "inv-new:true,inv-old:false");
   EXPECT_EQ(q("SELECT accepted_at = (SELECT created_at FROM users WHERE email = 'jane@example.com') "
-              "FROM invitations WHERE id = 'inv-new'"),
+              "FROM invitations WHERE id = 'inv-open'"),
             "t");
   EXPECT_EQ(q("SELECT COUNT(*) FROM tenants"), tenants_before);
   EXPECT_EQ(q("SELECT COUNT(*) FROM zitadel_mappings WHERE entity_type = 'org'"), "0");
+}
+
+// A look-alike organization's invitation must not decide where the person lands: with more
+// than one open, the person starts in an organization of their own and chooses later.
+TEST_F(Provisioning, WithSeveralOpenInvitationsNoneIsAcceptedAndThePersonGetsItsOwnTenant) {
+  for (const bool self_registered : {true, false}) {
+    const std::string who = self_registered ? "jane" : "joe";
+    const std::string address = who + "@example.com";
+    invite("inv-a-" + who, "t-a", address, "member", "2025-01-01T00:00:00+00:00");
+    invite("inv-b-" + who, "t-b", address, "admin", "2025-02-01T00:00:00+00:00");
+    auto made = sync({.subject = "sub-" + who, .email = address, .self_registered = self_registered});
+    ASSERT_TRUE(made) << made.error().text();
+    const auto& [user, tenant] = *made;
+    EXPECT_NE(tenant.id, "t-a");
+    EXPECT_NE(tenant.id, "t-b");
+    EXPECT_EQ(tenant.plan_id, "free");
+    EXPECT_EQ(user.role, UserRole::Admin);
+    EXPECT_EQ(q("SELECT string_agg(tenant_id, ',') FROM user_tenants WHERE user_id = '" + user.id + "'"), tenant.id);
+    EXPECT_EQ(q("SELECT COUNT(*) FROM invitations WHERE email = '" + address + "' AND accepted_at IS NULL"), "2")
+        << "both wait for the person to choose";
+  }
 }
 
 TEST_F(Provisioning, InvitationsThatDoNotMatchAreIgnored) {

@@ -176,6 +176,36 @@ TEST_F(EmailCommands, WithoutAMasterKeyNoSecretIsStoredButTheRestIs) {
   EXPECT_EQ(err, "[email_settings] Could not decrypt smtp_password: Master key not initialized. Returning None.\n");
 }
 
+TEST_F(EmailCommands, ASaveRefusesAServerThatSendingWouldRefuseWithTheSameText) {
+  install_master_key();
+  const Json good = smtp_settings("user", "pw-1", "firm@example.com");
+  const std::pair<Json, std::string> refused[] = {
+      {{{"smtp_port", -1}}, "SMTP error: SMTP relay error: invalid port -1"},
+      {{{"smtp_port", 0}}, "SMTP error: SMTP relay error: invalid port 0"},
+      {{{"smtp_port", 70000}}, "SMTP error: SMTP relay error: invalid port 70000"},
+      {{{"smtp_host", "evil\r\nhost"}}, "SMTP error: SMTP relay error: invalid host name"},
+      {{{"smtp_host", "mail example.com"}}, "SMTP error: SMTP relay error: invalid host name"},
+      {{{"smtp_host", "mail.example.com\t"}}, "SMTP error: SMTP relay error: invalid host name"},
+  };
+  for (const auto& [change, text] : refused) {
+    Json settings = good;
+    settings.update(change);
+    EXPECT_EQ(save(settings).error(), text) << change.dump();
+    EXPECT_EQ(test(settings).error(), text) << change.dump();
+    EXPECT_EQ(column("email_provider"), "<no row>") << change.dump();
+  }
+  for (const int port : {1, 65535}) {
+    Json settings = good;
+    settings["smtp_port"] = port;
+    ASSERT_EQ(save(settings).value(), Json(nullptr)) << port;
+    EXPECT_EQ(column("email_smtp_port"), std::to_string(port));
+  }
+  Json unset = good;
+  unset["smtp_host"] = "";
+  unset["smtp_port"] = nullptr;
+  EXPECT_EQ(save(unset).value(), Json(nullptr));  // the form's own check asks for a host later
+}
+
 TEST_F(EmailCommands, TheConnectionTestChecksTheFormInOrder) {
   auto with = [](Json base, const Json& changes) {
     base.update(changes);

@@ -46,6 +46,13 @@ class EnrichmentPipeline : public ::testing::Test {
   std::expected<enrichment::BatchResult, std::string> run(const std::vector<std::string>& ids,
                                                           const PipelineConfig& config = BatchPipelineSetup::quick_config(),
                                                           const std::string& provider = "whitepages") {
+    auto batch = run_batch(ids, config, provider);
+    if (!batch) return std::unexpected(batch.error());
+    return batch->summary;
+  }
+  std::expected<enrichment::EnrichmentBatch, std::string> run_batch(
+      const std::vector<std::string>& ids, const PipelineConfig& config = BatchPipelineSetup::quick_config(),
+      const std::string& provider = "whitepages") {
     const auto& s = *b->setup.signed_in;
     return enrichment::run_enrichment_pipeline(b->app_db, b->leads_db, s.tenant_id, s.user_id, ids, provider, config,
                                                b->emitter, b->lines.sink());
@@ -83,12 +90,14 @@ TEST_F(EnrichmentPipeline, SkipsWhatCannotBeSentAndMarksAndBillsOnlyFoundContact
                                    answer(103, 404, {{"error", "no such person"}}),
                                    {{"defendant_id", 104}, {"status", 200}, {"body", "not json"}}}));
 
-  auto summary = run({hit, nothing, missing, garbled, done, no_record, nameless, foreign, "no-such-id"},
-                     BatchPipelineSetup::quick_config(), "peopledata");
-  ASSERT_TRUE(summary) << summary.error();
+  auto batch = run_batch({hit, nothing, missing, garbled, done, no_record, nameless, foreign, "no-such-id"},
+                         BatchPipelineSetup::quick_config(), "peopledata");
+  ASSERT_TRUE(batch) << batch.error();
+  const enrichment::BatchResult* summary = &batch->summary;
+  EXPECT_EQ(batch->unknown_ids, (std::vector<std::string>{foreign, "no-such-id"}));
   EXPECT_EQ(summary->total, 9u);
   EXPECT_EQ(summary->successful, 1u);
-  EXPECT_EQ(summary->failed, 3u);
+  EXPECT_EQ(summary->failed, 5u);  // the three lookups that found nothing and the two unknown ids
   EXPECT_EQ(summary->skipped, 3u);
   EXPECT_EQ(summary->retried, 0u);
   EXPECT_EQ(summary->quota_consumed, 1u);
@@ -120,7 +129,7 @@ TEST_F(EnrichmentPipeline, SkipsWhatCannotBeSentAndMarksAndBillsOnlyFoundContact
   EXPECT_EQ(completed, (std::set<int>{4, 5, 6, 7}));
   ASSERT_EQ(completions().size(), 1u);
   EXPECT_EQ(without_elapsed(completions()[0]),
-            R"({"total":9,"successful":1,"failed":3,"skipped":3,"retried":0,"quota_consumed":1})");
+            R"({"total":9,"successful":1,"failed":5,"skipped":3,"retried":0,"quota_consumed":1})");
   EXPECT_TRUE(b->lines.lines().empty());
 
   // Marked once, skipped from then on.
@@ -142,7 +151,7 @@ TEST_F(EnrichmentPipeline, RetriesTransientFailuresInPassesWithGrowingPauses) {
   EXPECT_EQ(summary->failed, 1u);
   EXPECT_EQ(summary->retried, 7u);  // 1 + 3 + 1 + 1 + 1: the retries that ran
   EXPECT_EQ(summary->quota_consumed, 4u);
-  EXPECT_EQ(b->setup.usage("enrichment"), "4/1");
+  EXPECT_EQ(b->setup.usage("enrichment"), "4/4");  // each billed as its answer came
   EXPECT_EQ(b->setup.flag(keeps_failing, "enriched"), "false");
   for (const auto& id : {recovers, throttled, unauthorised, slow})
     EXPECT_THAT(b->setup.flag(id, "enriched"), testing::StartsWith("true ")) << id;
@@ -206,7 +215,7 @@ TEST_F(EnrichmentPipeline, TheQuotaCutsTheListAndAnExhaustedQuotaSendsNothing) {
   EXPECT_EQ(summary->successful, 2u);
   EXPECT_EQ(b->setup.peer.requests().size(), 2u);
   EXPECT_EQ(b->setup.flag(ids[2], "enriched"), "false");
-  EXPECT_EQ(b->setup.usage("enrichment"), "3/2");
+  EXPECT_EQ(b->setup.usage("enrichment"), "3/3");
 
   const std::size_t events = b->handle.events().size();
   b->setup.record_usage("enrichment", 1);

@@ -1,7 +1,9 @@
 // The two batch commands through the command harness, signed in through the local identity
 // provider, against the local enrichment service: their answers and the events the
 // interface receives, in order, and the refusals without a session and for viewers.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "support/enrichment_setup.hpp"
 
@@ -21,6 +23,8 @@ class ParallelCommands : public ::testing::Test {
     setup->add_lead(2, 12, {{"given_name", "Bo"}, {"surname", "Ray"}});
     open = setup->claim(1);
     enriched = setup->claim(2, true);
+    setup->signed_in->databases.app.exec("INSERT INTO tenants (id, name, plan_id) VALUES ('other', 'Other', 'free')");
+    foreign = setup->claim(1, true, "other");
   }
   // The events of the harness under `prefix`, as "<name> <payload>", elapsed seconds blanked.
   std::vector<std::string> events(const std::string& prefix) {
@@ -38,19 +42,24 @@ class ParallelCommands : public ::testing::Test {
   }
 
   std::unique_ptr<EnrichmentSetup> setup;
-  std::string open, enriched;
+  std::string open, enriched, foreign;
 };
 
 TEST_F(ParallelCommands, EnrichLeadsParallelAnswersTheCountsAndSendsItsEvents) {
   setup->peer.queue(Json::array({{{"defendant_id", 11}, {"body", {{"status", "success"}}}}}));
-  const Json answer = setup->signed_in->ok("enrich_leads_parallel", {{"claimedLeadIds", {open, enriched, "gone"}}});
-  EXPECT_EQ(core::to_text(answer), R"({"total":3,"successful":1,"failed":0,"results":[]})");
+  const Json answer =
+      setup->signed_in->ok("enrich_leads_parallel", {{"claimedLeadIds", {open, enriched, "gone", foreign}}});
+  // The unknown and the foreign id are failed items; the leads that ran are told by the events.
+  EXPECT_EQ(core::to_text(answer),
+            R"({"total":4,"successful":1,"failed":2,"results":[)"
+            R"({"claimed_lead_id":"gone","success":false,"message":"Claimed lead not found"},)"
+            R"({"claimed_lead_id":")" + foreign + R"(","success":false,"message":"Claimed lead not found"}]})");
   setup->signed_in->harness->wait_events("enrichment:complete", 1);
   EXPECT_EQ(events("enrichment:"),
             (std::vector<std::string>{
                 R"(enrichment:progress {"total":2,"completed":0,"successful":0,"failed":0,"skipped":0,"retried":0,"rate_limited":false})",
                 R"(enrichment:progress {"total":2,"completed":2,"successful":1,"failed":0,"skipped":1,"retried":0,"rate_limited":false})",
-                R"(enrichment:complete {"total":3,"successful":1,"failed":0,"skipped":1,"retried":0,"elapsed_secs":"*","quota_consumed":1})"}));
+                R"(enrichment:complete {"total":4,"successful":1,"failed":2,"skipped":1,"retried":0,"elapsed_secs":"*","quota_consumed":1})"}));
   EXPECT_TRUE(events("validation:").empty());
   EXPECT_EQ(setup->usage("enrichment"), "1/1");
   const Json sent = setup->peer.requests();
@@ -58,20 +67,50 @@ TEST_F(ParallelCommands, EnrichLeadsParallelAnswersTheCountsAndSendsItsEvents) {
   EXPECT_NE(sent[0]["body"].get<std::string>().find(R"("provider":"whitepages")"), std::string::npos);
 }
 
+// The program ends (killed) while the service still holds one lookup: the four it answered
+// were paid for and stay marked and billed, once each; the held lead stays as it was.
+TEST_F(ParallelCommands, ABatchEndedPartWayKeepsEveryAnsweredLookup) {
+  std::vector<std::string> ids = {open};
+  for (int n = 3; n <= 6; ++n) {
+    setup->add_lead(n, 10 + n, {{"given_name", "Name" + std::to_string(n)}, {"surname", "Last"}});
+    ids.push_back(setup->claim(n));
+  }
+  const Json found = {{"status", "success"}, {"phone", "(717) 555-0101"}};
+  Json replies = Json::array({{{"defendant_id", 16}, {"delay_ms", 120000}, {"body", found}}});
+  for (int person : {11, 13, 14, 15}) replies.push_back({{"defendant_id", person}, {"body", found}});
+  setup->peer.queue(replies);
+
+  auto& harness = *setup->signed_in->harness;
+  harness.send("enrich_leads_parallel", {{"claimedLeadIds", ids}});
+  // The first progress event, then one per answered lookup.
+  harness.wait_events("enrichment:progress", 5);
+  ASSERT_EQ(::kill(harness.pid(), SIGKILL), 0);
+  harness.finish();
+
+  for (std::size_t i = 0; i + 1 < ids.size(); ++i)
+    EXPECT_THAT(setup->flag(ids[i], "enriched"), testing::StartsWith("true ")) << ids[i];
+  EXPECT_EQ(setup->flag(ids.back(), "enriched"), "false");
+  EXPECT_EQ(setup->usage("enrichment"), "4/4");
+  EXPECT_TRUE(events("enrichment:complete").empty());
+}
+
 TEST_F(ParallelCommands, ValidateAddressesParallelAnswersItemsAndSendsItsEvents) {
   setup->signed_in->databases.app.exec("UPDATE claimed_leads SET enriched = true WHERE id = $1", {open});
   setup->peer.queue(Json::array({{{"defendant_id", 11}, {"body", {{"status", "deliverable"}}}}}));
-  const Json answer = setup->signed_in->ok("validate_addresses_parallel", {{"claimedLeadIds", {open, enriched}}});
+  const Json answer =
+      setup->signed_in->ok("validate_addresses_parallel", {{"claimedLeadIds", {open, foreign, enriched, "gone"}}});
   EXPECT_EQ(core::to_text(answer),
-            R"({"total":2,"successful":1,"failed":1,"deliverable":1,"undeliverable":0,"results":[)"
+            R"({"total":4,"successful":1,"failed":3,"deliverable":1,"undeliverable":0,"results":[)"
             R"({"claimed_lead_id":")" + enriched + R"(","success":false,"deliverable":false,"status":"skipped","message":"No street address available"},)"
-            R"({"claimed_lead_id":")" + open + R"(","success":true,"deliverable":true,"status":"deliverable","message":null}]})");
+            R"({"claimed_lead_id":")" + open + R"(","success":true,"deliverable":true,"status":"deliverable","message":null},)"
+            R"({"claimed_lead_id":")" + foreign + R"(","success":false,"deliverable":false,"status":"error","message":"Claimed lead not found"},)"
+            R"({"claimed_lead_id":"gone","success":false,"deliverable":false,"status":"error","message":"Claimed lead not found"}]})");
   setup->signed_in->harness->wait_events("validation:complete", 1);
   EXPECT_EQ(events("validation:"),
             (std::vector<std::string>{
                 R"(validation:progress {"total":2,"completed":0,"successful":0,"failed":0,"skipped":0,"retried":0,"rate_limited":false})",
                 R"(validation:progress {"total":2,"completed":2,"successful":1,"failed":0,"skipped":1,"retried":0,"rate_limited":false})",
-                R"(validation:complete {"total":2,"successful":1,"failed":1,"skipped":1,"retried":0,"elapsed_secs":"*","quota_consumed":1})"}));
+                R"(validation:complete {"total":4,"successful":1,"failed":3,"skipped":1,"retried":0,"elapsed_secs":"*","quota_consumed":1})"}));
   EXPECT_EQ(setup->usage("address_validation"), "1/1");
 }
 

@@ -81,9 +81,15 @@ TEST_F(ExportRuleCommands, UpdatesToggleReorderAndDeleteStayInTheTenant) {
 
   const Json off = signed_in->ok("toggle_export_rule", {{"ruleId", b}, {"enabled", false}});
   EXPECT_EQ(off.at("enabled"), false);
-  EXPECT_EQ(signed_in->ok("reorder_export_rules", {{"ruleIds", {b, "unknown", "foreign", a}}}), Json(nullptr));
+  // An id the tenant lacks refuses the whole list, naming that id, and moves nothing.
+  const std::string positions = "SELECT string_agg(id || sort_order::text || updated_at, ',' ORDER BY id) FROM export_rules";
+  const std::string placed = app().scalar(positions);
+  EXPECT_EQ(signed_in->err("reorder_export_rules", {{"ruleIds", {b, "unknown", a}}}), "Export rule not found: unknown");
+  EXPECT_EQ(signed_in->err("reorder_export_rules", {{"ruleIds", {b, a, "foreign"}}}), "Export rule not found: foreign");
+  EXPECT_EQ(app().scalar(positions), placed);
+  EXPECT_EQ(signed_in->ok("reorder_export_rules", {{"ruleIds", {b, a}}}), Json(nullptr));
   EXPECT_EQ(names(), (std::vector<std::string>{"B", "A edited"}));
-  EXPECT_EQ(app().scalar("SELECT sort_order FROM export_rules WHERE id = $1", {a}), "3");
+  EXPECT_EQ(app().scalar("SELECT sort_order FROM export_rules WHERE id = $1", {a}), "1");
   EXPECT_EQ(signed_in->ok("reorder_export_rules", {{"ruleIds", Json::array()}}), Json(nullptr));
 
   const std::string before = foreign_row();

@@ -274,6 +274,25 @@ TEST_F(LeadBrowsing, ValuesOfAFilterAreDataNeverSql) {
   EXPECT_EQ(databases.leads.scalar("SELECT COUNT(*) FROM leads"), "9");
 }
 
+TEST_F(LeadBrowsing, ListsBeyondAStatementsParameterLimitWorkAndHugeOnesAreRefused) {
+  sign_in();
+  // More values than a statement may carry parameters (65535), each list one array.
+  std::vector<std::string> counties;
+  for (int i = 0; i < 70000; ++i) counties.push_back("County " + std::to_string(i));
+  counties.push_back("Adams");
+  std::vector<std::string> names;
+  for (int i = 0; i < 25000; ++i) names.push_back("Nobody " + std::to_string(i));
+  EXPECT_EQ(ids_of(page({{"filter", {{"counties", counties}}}})), (Ids{101, 107}));
+  EXPECT_EQ(ok("get_lead_ids_filtered", {{"filter", {{"counties", counties}, {"courts", counties}}}}), Json::array());
+  EXPECT_EQ(ids_of(page({{"filter", {{"plaintiff_names", names}}}})), Ids{});
+
+  counties.resize(100001, "Adams");
+  EXPECT_EQ(err("get_leads", {{"filter", {{"counties", counties}}}}),
+            "invalid args `filter` for command `get_leads`: invalid length 100001, expected a sequence of at most "
+            "100000 items");
+  EXPECT_EQ(harness->finish(), 0);
+}
+
 TEST_F(LeadBrowsing, SearchTextsBeyond200CharactersAreRefusedBeforeAnyStatement) {
   sign_in();
   // 50 MB made a database backend grow without bound; now the argument check refuses it.

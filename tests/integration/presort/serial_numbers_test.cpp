@@ -1,6 +1,6 @@
 // Serial-number allocation against a real application database: the first run, widths, the
 // wanted count, continuing from the most recent issue, the wrap to 1 with replaced rows, the
-// 45-day window, collisions inside it, and tenants apart.
+// 45-day window, held serials skipped, too few free, and tenants apart.
 #include "presort/serial_store.hpp"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ class SerialNumbers : public ::testing::Test {
                                  core::SystemTime at = std::chrono::system_clock::now(), std::uint32_t wanted = 100) {
     auto serials = presort::get_next_imb_serial_at(f.app, tenant, mailer, "export-" + std::to_string(++exports),
                                                    ids(tenant, n), wanted, at);
-    EXPECT_TRUE(serials) << (serials ? "" : serials.error().text());
+    EXPECT_TRUE(serials) << (serials ? "" : serials.error());
     return serials ? *serials : std::vector<std::string>{};
   }
   // "serial claimed_lead export created_at" of the tenant's rows, by serial.
@@ -99,17 +99,39 @@ TEST_F(SerialNumbers, StartsOverAfterFortyFiveDaysWithoutAnIssue) {
   EXPECT_EQ(issue("t2", "123456789", 1, now), (std::vector<std::string>{"000042"}));
 }
 
-TEST_F(SerialNumbers, ASerialReservedInsideTheWindowFailsAndStoresNothing) {
+TEST_F(SerialNumbers, SerialsStillHeldAheadAreSkipped) {
   const auto now = std::chrono::system_clock::now();
-  store("t1", "000005", now - 2h);  // e.g. an allocation that ran at the same time
+  store("t1", "000005", now - 2h);  // e.g. issued before a wrap, still inside the window
   store("t1", "000003", now - 1h);
-  auto serials = presort::get_next_imb_serial_at(f.app, "t1", "123456789", "e", ids("t1", 3), 3, now);
-  ASSERT_FALSE(serials);
-  EXPECT_TRUE(serials.error().text().starts_with("Database error: ")) << serials.error().text();
-  EXPECT_NE(serials.error().text().find("duplicate key"), std::string::npos) << serials.error().text();
-  EXPECT_EQ(rows("t1"), "000003 t1-c5 old; 000005 t1-c5 old");
-  // Another tenant's numbers do not count.
-  EXPECT_EQ(issue("t2", "123456789", 1, now), (std::vector<std::string>{"000001"}));
+  store("t1", "000006", now - 50 * 24h);  // outside it: free again
+  EXPECT_EQ(issue("t1", "123456789", 3, now), (std::vector<std::string>{"000004", "000006", "000007"}));
+  EXPECT_EQ(rows("t1"), "000003 t1-c5 old; 000004 t1-c1 export-1; 000005 t1-c5 old; 000006 t1-c2 export-1; "
+                        "000007 t1-c3 export-1");
+  // Across the wrap too, and another tenant's numbers do not count.
+  store("t2", "999998", now - 2h);
+  store("t2", "000001", now - 3h);
+  store("t2", "000002", now - 3h);
+  EXPECT_EQ(issue("t2", "123456789", 3, now), (std::vector<std::string>{"999999", "000003", "000004"}));
+}
+
+TEST_F(SerialNumbers, WhenTooFewOfTheWidthAreFreeTheExportFailsNamingWhenOneFrees) {
+  // Every 6-digit serial held but two, the oldest issued 40 days ago.
+  const auto now = std::chrono::system_clock::now();
+  f.database.exec(
+      "INSERT INTO imb_serial_numbers (tenant_id, serial_number, claimed_lead_id, export_id, created_at)"
+      " SELECT 't1', lpad(n::text, 6, '0'), 't1-c5', 'old', $1 FROM generate_series(1, 999999) AS n"
+      " WHERE n NOT IN (17, 500000)",
+      {core::format_rfc3339(now - 1h)});
+  f.database.exec("UPDATE imb_serial_numbers SET created_at = $1 WHERE serial_number = '000009'",
+                  {core::format_rfc3339(now - 40 * 24h)});
+  const std::string free_on = core::utc_date(now - 40 * 24h + presort::kSerialWindow);
+
+  auto short_of = presort::get_next_imb_serial_at(f.app, "t1", "123456789", "e", ids("t1", 3), 3, now);
+  ASSERT_FALSE(short_of);
+  EXPECT_EQ(short_of.error(), "Not enough free IMb serial numbers: 3 needed, 2 free of the 999999 of 6 digits; "
+                              "the first held one becomes free on " + free_on);
+  EXPECT_EQ(f.database.scalar("SELECT COUNT(*) FROM imb_serial_numbers WHERE export_id = 'e'"), "0");
+  EXPECT_EQ(issue("t1", "123456789", 2, now), (std::vector<std::string>{"000017", "500000"}));
 }
 
 }  // namespace

@@ -194,6 +194,36 @@ TEST_F(StorageFileCommands, ConcurrentUploadsNearTheQuotaNeverPassItTogether) {
   EXPECT_EQ(h->usage(), (Usage{1048576, 5}));
 }
 
+// Changes of one object at once each see the object as the one before left it, so the
+// counters stay equal to what is stored after every burst.
+TEST_F(StorageFileCommands, BurstsOfUploadsAndDeletesOfOneObjectCountItOnce) {
+  h->enable(1);
+  const std::string path = "uploads/same.txt";
+  for (int round = 0; round < 3; ++round) {
+    std::vector<long> uploads;
+    for (int i = 0; i < 6; ++i)
+      uploads.push_back(h->harness->send("storage_upload_file",
+                                         {{"path", path},
+                                          {"data", testing_support::byte_json(std::string(10 + i, 'a' + i))},
+                                          {"contentType", "text/plain"}}));
+    for (long id : uploads) {
+      const Json answer = h->harness->wait_answer(id);
+      ASSERT_TRUE(answer.contains("ok")) << "round " << round << ": " << answer.dump();
+    }
+    const std::string stored = testing_support::json_bytes(h->ok("storage_download_file", {{"path", path}}));
+    EXPECT_EQ(h->usage(), (Usage{static_cast<std::int64_t>(stored.size()), 1})) << "round " << round;
+
+    std::vector<long> deletes;
+    for (int i = 0; i < 4; ++i) deletes.push_back(h->harness->send("storage_delete", {{"path", path}}));
+    for (long id : deletes) {
+      const Json answer = h->harness->wait_answer(id);
+      ASSERT_TRUE(answer.contains("ok")) << "round " << round << ": " << answer.dump();
+    }
+    EXPECT_EQ(h->usage(), (Usage{0, 0})) << "round " << round;
+  }
+  EXPECT_EQ(h->databases.app.scalar("SELECT COUNT(*) FROM storage_object_locks"), "0");
+}
+
 TEST_F(StorageFileCommands, UsageCountersHoldMoreThanTwoGibibytes) {
   h->enable(4096);
   h->set_usage(3000000000, 2);

@@ -77,10 +77,10 @@ TEST_F(ValidationPipeline, AnswersOneItemPerLeadAndMarksAndBillsOnlyValidatedAdd
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_EQ(answer->total, 10);
   EXPECT_EQ(answer->successful, 3);
-  EXPECT_EQ(answer->failed, 6);
+  EXPECT_EQ(answer->failed, 7);  // the unknown id among them
   EXPECT_EQ(answer->deliverable, 1);
   EXPECT_EQ(answer->undeliverable, 2);
-  ASSERT_EQ(answer->results.size(), 9u);
+  ASSERT_EQ(answer->results.size(), 10u);
   // The skips come first.
   std::set<std::string> first_two{answer->results[0].claimed_lead_id, answer->results[1].claimed_lead_id};
   EXPECT_EQ(first_two, (std::set<std::string>{not_enriched, no_street}));
@@ -100,13 +100,14 @@ TEST_F(ValidationPipeline, AnswersOneItemPerLeadAndMarksAndBillsOnlyValidatedAdd
   EXPECT_THAT(items[slow], testing::HasSubstr(R"("status":"error","message":"Request failed: )"));
   EXPECT_EQ(items[not_enriched], item(not_enriched, false, false, "skipped", "Not enriched — must enrich before validating"));
   EXPECT_EQ(items[no_street], item(no_street, false, false, "skipped", "No street address available"));
+  EXPECT_EQ(items["nope"], item("nope", false, false, "error", "Claimed lead not found"));
 
   // Only the validated addresses are marked and billed.
   for (const auto& id : {needs_unit, nowhere, suspect})
     EXPECT_THAT(b->setup.flag(id, "validated"), StartsWith("true 20")) << id;
   for (const auto& id : {unable, unknown, busy, slow, not_enriched, no_street})
     EXPECT_EQ(b->setup.flag(id, "validated"), "false") << id;
-  EXPECT_EQ(b->setup.usage("address_validation"), "3/1");
+  EXPECT_EQ(b->setup.usage("address_validation"), "3/3");  // each billed as its answer came
 
   // The defendant's own city, state and ZIP when present (even empty), else the docket's.
   std::map<int, std::string> bodies;
@@ -128,7 +129,7 @@ TEST_F(ValidationPipeline, AnswersOneItemPerLeadAndMarksAndBillsOnlyValidatedAdd
   for (std::size_t i = 1; i < events.size(); ++i) EXPECT_GE(events[i]["completed"].get<int>(), 3);
   ASSERT_EQ(completions().size(), 1u);
   EXPECT_EQ(without_elapsed(completions()[0]),
-            R"({"total":10,"successful":3,"failed":6,"skipped":2,"retried":0,"quota_consumed":3})");
+            R"({"total":10,"successful":3,"failed":7,"skipped":2,"retried":0,"quota_consumed":3})");
 }
 
 TEST_F(ValidationPipeline, AFailedFlagUpdateFailsTheBatchWithoutBillingOrCompletion) {

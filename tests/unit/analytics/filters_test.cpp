@@ -22,17 +22,19 @@ TEST(AnalyticsFilterClause, ConditionsAndParametersStandInFieldOrder) {
   const Case cases[] = {
       {{}, "WHERE l.phase1_status = 'complete'", {}},
       {{"2025-01-01", "2025-01-31", Texts{"Adams", "Berks"}, Texts{"Civil"}, Texts{"MDJ 1"}},
-       "WHERE l.phase1_status = 'complete' AND l.filing_date >= ?1 AND l.filing_date <= ?2 AND l.county IN (?3, ?4)"
-       " AND l.case_type IN (?5) AND l.court_office IN (?6)",
-       {"2025-01-01", "2025-01-31", "Adams", "Berks", "Civil", "MDJ 1"}},
-      {{.courts = Texts{"A", "B"}}, "WHERE l.phase1_status = 'complete' AND l.court_office IN (?1, ?2)", {"A", "B"}},
+       "WHERE l.phase1_status = 'complete' AND l.filing_date >= ?1 AND l.filing_date <= ?2"
+       " AND l.county = ANY(CAST(?3 AS TEXT[])) AND l.case_type = ANY(CAST(?4 AS TEXT[]))"
+       " AND l.court_office = ANY(CAST(?5 AS TEXT[]))",
+       {"2025-01-01", "2025-01-31", R"({"Adams","Berks"})", R"({"Civil"})", R"({"MDJ 1"})"}},
+      {{.courts = Texts{"A", "B"}}, "WHERE l.phase1_status = 'complete' AND l.court_office = ANY(CAST(?1 AS TEXT[]))",
+       {R"({"A","B"})"}},
       // Present but empty dates still bind; empty and absent lists add nothing.
       {{.date_from = "", .counties = Texts{}, .case_types = Texts{"Civil"}},
-       "WHERE l.phase1_status = 'complete' AND l.filing_date >= ?1 AND l.case_type IN (?2)",
-       {"", "Civil"}},
+       "WHERE l.phase1_status = 'complete' AND l.filing_date >= ?1 AND l.case_type = ANY(CAST(?2 AS TEXT[]))",
+       {"", R"({"Civil"})"}},
       {{.date_to = "2025-02-01", .counties = Texts{"Adams", "Adams"}},
-       "WHERE l.phase1_status = 'complete' AND l.filing_date <= ?1 AND l.county IN (?2, ?3)",
-       {"2025-02-01", "Adams", "Adams"}},
+       "WHERE l.phase1_status = 'complete' AND l.filing_date <= ?1 AND l.county = ANY(CAST(?2 AS TEXT[]))",
+       {"2025-02-01", R"({"Adams","Adams"})"}},
   };
   for (const auto& c : cases) {
     auto clause = build_filter_clause(c.filters);
@@ -49,7 +51,8 @@ TEST(AnalyticsFilterClause, ValuesNeverChangeTheText) {
                                  Texts{"WHERE l.id = 1"}, Texts{"$1"}};
   auto a = build_filter_clause(plain), b = build_filter_clause(hostile);
   EXPECT_EQ(a.text, b.text);
-  EXPECT_EQ(b.params, (Texts{"'; DROP TABLE leads; --", "?1 ?2", "Adams' OR '1'='1", "WHERE l.id = 1", "$1"}));
+  EXPECT_EQ(b.params, (Texts{"'; DROP TABLE leads; --", "?1 ?2", R"({"Adams' OR '1'='1"})", R"({"WHERE l.id = 1"})",
+                             R"({"$1"})"}));
   // The form after a WHERE of the statement's own holds the word no more.
   EXPECT_EQ(b.and_form(), "AND " + b.text.substr(6));
   EXPECT_EQ(b.and_form().find("WHERE"), std::string::npos);

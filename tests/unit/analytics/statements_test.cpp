@@ -14,17 +14,18 @@ using Texts = std::vector<std::string>;
 TEST(AnalyticsStatements, FilterParametersComeFirstAndTheLimitAfterThem) {
   const AnalyticsFilters filters{.date_from = "2025-01-01", .counties = Texts{"Adams", "Berks"}};
   auto charges = top_charges_statement(filters, 7);
-  EXPECT_NE(charges.sql.find("l.filing_date >= $1 AND l.county IN ($2, $3)"), std::string::npos) << charges.sql;
-  EXPECT_TRUE(charges.sql.ends_with("ORDER BY value DESC LIMIT $4")) << charges.sql;
-  ASSERT_EQ(charges.params.size(), 4u);
-  EXPECT_EQ(charges.params[3].value(), "7");
-  EXPECT_EQ(charges.params[3].type(), 20u);  // bigint
+  EXPECT_NE(charges.sql.find("l.filing_date >= $1 AND l.county = ANY(CAST($2 AS TEXT[]))"), std::string::npos)
+      << charges.sql;
+  EXPECT_TRUE(charges.sql.ends_with("ORDER BY value DESC LIMIT $3")) << charges.sql;
+  ASSERT_EQ(charges.params.size(), 3u);
+  EXPECT_EQ(charges.params[2].value(), "7");
+  EXPECT_EQ(charges.params[2].type(), 20u);  // bigint
 
   auto counts = category_count_statement(kByCounty, filters);
   EXPECT_NE(counts.sql.find("FROM leads l WHERE l.phase1_status = 'complete' AND l.filing_date >= $1"),
             std::string::npos)
       << counts.sql;
-  EXPECT_EQ(counts.params.size(), 3u);
+  EXPECT_EQ(counts.params.size(), 2u);
 }
 
 TEST(AnalyticsStatements, PlaintiffCaseTypeIsAFixedTextNeverAParameter) {

@@ -32,11 +32,11 @@ TEST(CommandTable, NamesAreUniqueAndMatchedExactly) {
   EXPECT_EQ(app::command_not_found("get_leads "), "Command get_leads  not found");
 }
 
-TEST(CommandTable, OnlyTwoCommandsAreSynchronous) {
+TEST(CommandTable, OnlyTheInstallationTypeIsSynchronous) {
   std::set<std::string_view> sync;
   for (const auto& c : app::command_table())
     if (c.kind == app::Kind::Sync) sync.insert(c.name);
-  EXPECT_EQ(sync, (std::set<std::string_view>{"get_installation_type", "test_export_rule"}));
+  EXPECT_EQ(sync, (std::set<std::string_view>{"get_installation_type"}));
 }
 
 TEST(CheckArgs, RejectionsNameTheArgumentAndCommand) {

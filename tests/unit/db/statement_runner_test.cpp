@@ -35,7 +35,7 @@ bool starts_with_any(const std::string& s, std::initializer_list<std::string_vie
 TEST(SplitStatements, TheBuiltInScriptsSplitIntoWholeStatements) {
   // A stray `;` in a comment or literal would cut a statement in two.
   auto schema = db::split_statements(db::scripts::schema_script());
-  EXPECT_EQ(schema.size(), 51u);
+  EXPECT_EQ(schema.size(), 52u);
   for (const auto& s : schema)
     EXPECT_TRUE(starts_with_any(s, {"CREATE TABLE IF NOT EXISTS ", "CREATE INDEX IF NOT EXISTS ", "INSERT INTO "})) << s;
   auto migration = db::split_statements(db::scripts::migration_script());

@@ -92,9 +92,10 @@ TEST(RuleTest, AnswersMatchOutputAndExplanation) {
       R"({"name":"n","target_column":"  Fee ","enabled":false,"conditions":{"logic":"always"},)"
       R"("action":{"type":"set_value","value":"LVNV"},"fallback":{"type":"none"}})",
       {}));
-  EXPECT_TRUE(always.matched);
-  EXPECT_EQ(always.output_value, "LVNV");
-  EXPECT_EQ(core::to_text(always.to_json()),
+  ASSERT_TRUE(always);
+  EXPECT_TRUE(always->matched);
+  EXPECT_EQ(always->output_value, "LVNV");
+  EXPECT_EQ(core::to_text(always->to_json()),
             R"({"matched":true,"output_value":"LVNV","explanation":"Conditions matched successfully. Output calculated for column '  Fee '."})");
 
   const char* on_amount =
@@ -102,12 +103,58 @@ TEST(RuleTest, AnswersMatchOutputAndExplanation) {
       R"("action":{"type":"template","template":"{Claim Amount} / {claim_amount}"},)"
       R"("fallback":{"type":"original_field","field":"claim-amount"}})";
   auto fallback = test_export_rule(request(on_amount, {{"Claim Amount", "5000.00"}}));
-  EXPECT_FALSE(fallback.matched);
-  EXPECT_EQ(fallback.output_value, "5000.00");
-  EXPECT_EQ(fallback.explanation, "Conditions did not match. Fallback value applied for column 'Fee'.");
+  ASSERT_TRUE(fallback);
+  EXPECT_FALSE(fallback->matched);
+  EXPECT_EQ(fallback->output_value, "5000.00");
+  EXPECT_EQ(fallback->explanation, "Conditions did not match. Fallback value applied for column 'Fee'.");
   auto matched = test_export_rule(request(on_amount, {{"Claim Amount", "9500.00"}}));
-  EXPECT_TRUE(matched.matched);
-  EXPECT_EQ(matched.output_value, "9500.00 / 9500.00");
+  ASSERT_TRUE(matched);
+  EXPECT_TRUE(matched->matched);
+  EXPECT_EQ(matched->output_value, "9500.00 / 9500.00");
+}
+
+std::string template_rule(const std::string& text) {
+  return core::to_text(core::Json{{"name", "n"},
+                                  {"target_column", "Fee"},
+                                  {"conditions", {{"logic", "always"}}},
+                                  {"action", {{"type", "template"}, {"template", text}}},
+                                  {"fallback", {{"type", "none"}}}});
+}
+
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(RuleTest, TextAValueBringsInIsNeverExpandedAgain) {
+  auto once = test_export_rule(request(template_rule(repeated("{a}", 1000)).c_str(),
+                                       {{"a", repeated("{b}", 100)}, {"b", "bbbbbbbbbb"}}));
+  ASSERT_TRUE(once) << once.error();
+  EXPECT_EQ(once->output_value, repeated("{b}", 1000 * 100));
+  auto plain = test_export_rule(request(template_rule("{a}-{B}-{c}-{a{b}").c_str(), {{"a", "{c}"}, {"b", "x"}}));
+  ASSERT_TRUE(plain) << plain.error();
+  EXPECT_EQ(plain->output_value, "{c}-x-{c}-{ax");
+}
+
+TEST(RuleTest, TheOutputAndTheSampleAreBounded) {
+  // 6,666 placeholders of a 1,000-character value: 6.7 million characters.
+  auto huge = test_export_rule(request(template_rule(repeated("{docket_number}", 6666)).c_str(),
+                                       {{"docket_number", std::string(1000, 'x')}}));
+  ASSERT_FALSE(huge);
+  EXPECT_EQ(huge.error(), "The rule's output is longer than 1000000 characters");
+  auto at_bound = test_export_rule(request(template_rule(repeated("{d}", 1000)).c_str(), {{"d", std::string(1000, 'x')}}));
+  ASSERT_TRUE(at_bound) << at_bound.error();
+  EXPECT_EQ(at_bound->output_value.size(), 1000000u);
+
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int i = 0; i < 1001; ++i) many.emplace_back("k" + std::to_string(i), "v");
+  const std::string too_large = "The sample lead is too large: at most 1000 fields of 1000000 characters in all";
+  EXPECT_EQ(test_export_rule(request(template_rule("{k1}").c_str(), many)).error(), too_large);
+  many.resize(1000);
+  EXPECT_TRUE(test_export_rule(request(template_rule("{k1}").c_str(), many)));
+  EXPECT_EQ(test_export_rule(request(template_rule("{k}").c_str(), {{"k", std::string(1000001, 'v')}})).error(),
+            too_large);
 }
 
 }  // namespace

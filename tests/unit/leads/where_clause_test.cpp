@@ -18,6 +18,9 @@ constexpr const char* kHearingFrom =
     "l.id IN (SELECT ce.lead_id FROM calendar_events ce WHERE ce.event_date >= ?)";
 constexpr const char* kHearingTo =
     "NOT EXISTS (SELECT 1 FROM calendar_events ce WHERE ce.lead_id = l.id AND ce.event_date > ?)";
+constexpr const char* kAnyPlaintiff =
+    "(p.given_name ILIKE ANY(CAST(? AS TEXT[])) OR p.surname ILIKE ANY(CAST(? AS TEXT[])) OR "
+    "(p.given_name || ' ' || p.surname) ILIKE ANY(CAST(? AS TEXT[])))";
 constexpr const char* kExclude = "l.id NOT IN (SELECT unnest(CAST(? AS INTEGER[])))";
 constexpr const char* kFelony =
     "EXISTS (SELECT 1 FROM lead_charges lc1 JOIN statutes s1 ON lc1.statute_id = s1.id "
@@ -39,11 +42,12 @@ TEST(BuildWhereClause, EachFieldAddsItsConditionAndParameters) {
     Params params;
   } cases[] = {
       {"default: only complete leads", LeadFilter{}, kComplete, {}},
-      {"lists keep their order",
+      {"lists are one array each, in their order",
        with([](LeadFilter& f) { f.counties = {"A", "B"}; f.case_types = {"Criminal"}; }),
-       after_complete("l.county IN (?, ?) AND l.case_type IN (?)"), {"A", "B", "Criminal"}},
+       after_complete("l.county = ANY(CAST(? AS TEXT[])) AND l.case_type = ANY(CAST(? AS TEXT[]))"),
+       {R"({"A","B"})", R"({"Criminal"})"}},
       {"case statuses", with([](LeadFilter& f) { f.case_statuses = {"Active"}; }),
-       after_complete("l.case_status IN (?)"), {"Active"}},
+       after_complete("l.case_status = ANY(CAST(? AS TEXT[]))"), {R"({"Active"})"}},
       {"an empty date is a given date", with([](LeadFilter& f) { f.filing_date_to = ""; }),
        after_complete("l.filing_date <= ?"), {""}},
       {"next hearing bounds compare the latest dated event",
@@ -58,10 +62,9 @@ TEST(BuildWhereClause, EachFieldAddsItsConditionAndParameters) {
        after_complete(kDefendant), {"%%", "%%", "%%"}},
       {"patterns are not escaped", with([](LeadFilter& f) { f.plaintiff_name = "50%_off"; }),
        after_complete(kPlaintiff), {"%50%_off%", "%50%_off%", "%50%_off%"}},
-      {"plaintiff names: one condition of alternatives",
-       with([](LeadFilter& f) { f.plaintiff_names = {"Acme", "Keller"}; }),
-       after_complete("(" + std::string(kPlaintiff) + " OR " + kPlaintiff + ")"),
-       {"%Acme%", "%Acme%", "%Acme%", "%Keller%", "%Keller%", "%Keller%"}},
+      {"plaintiff names: three arrays of every name's pattern",
+       with([](LeadFilter& f) { f.plaintiff_names = {"Acme", "Keller"}; }), after_complete(kAnyPlaintiff),
+       {R"({"%Acme%","%Keller%"})", R"({"%Acme%","%Keller%"})", R"({"%Acme%","%Keller%"})"}},
       {"false flags add nothing",
        with([](LeadFilter& f) { f.has_enriched_address = false; f.has_felony = false; }), kComplete, {}},
       {"true flags", with([](LeadFilter& f) { f.has_enriched_address = true; f.has_felony = true; }),
@@ -84,8 +87,8 @@ TEST(BuildWhereClause, EachFieldAddsItsConditionAndParameters) {
        }),
        after_complete(std::string(kExclude) + " AND l.id = ANY(CAST(? AS INTEGER[]))"),
        {"{}", "{2147483647,-2147483648}"}},
-      {"a quote is only a value", with([](LeadFilter& f) { f.courts = {"x') OR ('1' = '1"}; }),
-       after_complete("l.court_office IN (?)"), {"x') OR ('1' = '1"}},
+      {"a quote is only a value", with([](LeadFilter& f) { f.courts = {"x') OR ('1' = '1", "a\"b"}; }),
+       after_complete("l.court_office = ANY(CAST(? AS TEXT[]))"), {R"({"x') OR ('1' = '1","a\"b"})"}},
   };
   for (const auto& c : cases) {
     auto clause = leads::build_where_clause(c.filter);
@@ -120,22 +123,26 @@ TEST(BuildWhereClause, EveryFieldSetGivesTheConditionsInTheirFixedOrder) {
   f.courts = {"court"};
   auto clause = leads::build_where_clause(f);
   EXPECT_EQ(clause.text,
-            after_complete(std::string("l.county IN (?) AND l.case_type IN (?) AND l.case_status IN (?) AND "
+            after_complete(std::string("l.county = ANY(CAST(? AS TEXT[])) AND l.case_type = ANY(CAST(? AS TEXT[])) AND "
+                                       "l.case_status = ANY(CAST(? AS TEXT[])) AND "
                                        "l.filing_date >= ? AND l.filing_date <= ? AND ") +
                            kHearingFrom + " AND " + kHearingTo + " AND " + kDefendant + " AND " + kPlaintiff +
-                           " AND (" + kPlaintiff + ") AND d.street IS NOT NULL AND d.street != '' AND " + kFelony +
-                           " AND EXISTS (SELECT 1 FROM lead_charges lc2 WHERE lc2.lead_id = l.id AND lc2.grade IN (?))"
+                           " AND " + kAnyPlaintiff + " AND d.street IS NOT NULL AND d.street != '' AND " + kFelony +
+                           " AND EXISTS (SELECT 1 FROM lead_charges lc2 WHERE lc2.lead_id = l.id AND "
+                           "lc2.grade = ANY(CAST(? AS TEXT[])))"
                            " AND EXISTS (SELECT 1 FROM lead_charges lc3 JOIN statutes s ON lc3.statute_id = s.id "
-                           "WHERE lc3.lead_id = l.id AND s.full_code IN (?))"
+                           "WHERE lc3.lead_id = l.id AND s.full_code = ANY(CAST(? AS TEXT[])))"
                            " AND l.claim_amount >= CAST(? AS DOUBLE PRECISION)"
                            " AND l.claim_amount <= CAST(? AS DOUBLE PRECISION)"
-                           " AND l.arresting_agency IN (?) AND l.township IN (?) AND l.court_office IN (?)"
+                           " AND l.arresting_agency = ANY(CAST(? AS TEXT[])) AND l.township = ANY(CAST(? AS TEXT[]))"
+                           " AND l.court_office = ANY(CAST(? AS TEXT[]))"
                            " AND (l.docket_number ILIKE ? OR l.case_caption ILIKE ? OR l.primary_charge ILIKE ?)"
                            " AND " + kExclude + " AND l.id = ANY(CAST(? AS INTEGER[]))"));
   EXPECT_EQ(clause.params,
-            (Params{"county", "type", "status", "filed-from", "filed-to", "hearing-from", "hearing-to", "%def%",
-                    "%def%", "%def%", "%pla%", "%pla%", "%pla%", "%pla2%", "%pla2%", "%pla2%", "grade", "statute",
-                    "1", "2", "agency", "township", "court", "%find%", "%find%", "%find%", "{8}", "{7}"}));
+            (Params{R"({"county"})", R"({"type"})", R"({"status"})", "filed-from", "filed-to", "hearing-from",
+                    "hearing-to", "%def%", "%def%", "%def%", "%pla%", "%pla%", "%pla%", R"({"%pla2%"})",
+                    R"({"%pla2%"})", R"({"%pla2%"})", R"({"grade"})", R"({"statute"})", "1", "2", R"({"agency"})",
+                    R"({"township"})", R"({"court"})", "%find%", "%find%", "%find%", "{8}", "{7}"}));
   // The k-th ? takes the k-th parameter once renumbered.
   std::string numbered = db::convert_placeholders(clause.text);
   EXPECT_NE(numbered.find("$28"), std::string::npos);
