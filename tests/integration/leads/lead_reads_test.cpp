@@ -256,17 +256,17 @@ TEST_F(LeadReads, AnIdBeyondTheColumnTypeMatchesNoLead) {
   for (const auto& c : cases) EXPECT_EQ(filtered(c.filter), c.ids) << c.what;
 }
 
-TEST_F(LeadReads, MoreParametersThanAStatementCarriesFailWithoutAStatement) {
+TEST_F(LeadReads, MoreValuesThanAStatementCarriesParametersAreReadAsOneArray) {
   models::LeadFilter filter;
-  filter.counties.assign(65535, "Adams");  // with the filing bound: 65536 parameters
+  filter.counties.assign(65535, "Adams");  // with the filing bound: more values than a statement has parameters
   filter.filing_date_from = "2000-01-01";
-  auto ids = leads_->get_lead_ids_filtered(filter);
-  ASSERT_FALSE(ids);
-  EXPECT_NE(ids.error().text().find("65535"), std::string::npos) << ids.error().text();
-  filter.filing_date_from.reset();  // 65535 still go
-  auto allowed = leads_->get_lead_ids_filtered(filter);
-  ASSERT_TRUE(allowed) << allowed.error().text();
-  EXPECT_EQ(*allowed, (Ids{101, 107}));
+  auto many = leads_->get_lead_ids_filtered(filter);
+  ASSERT_TRUE(many) << many.error().text();
+  filter.counties = {"Adams"};
+  auto one = leads_->get_lead_ids_filtered(filter);
+  ASSERT_TRUE(one) << one.error().text();
+  EXPECT_FALSE(one->empty());
+  EXPECT_EQ(*many, *one);
 }
 
 // A text parameter cast to an array would be read again for every row; the list must reach
