@@ -132,7 +132,10 @@ TEST_F(ClaimedBatchAndExport, EnrichesAndValidatesInOneBatchThenExportsPresorted
   press_button("Enrich Selected");
   ASSERT_TRUE(dialog_shows([](const Json& d) { return d["title"] == "Enrich Selected Leads"; })) << last.dump();
   press(dialog_check("Also CASS-Certify addresses after enrichment"));
-  ASSERT_EQ(host->eval("return " + dialog_check("Also CASS-Certify addresses after enrichment") + ".checked;"), true);
+  // The box is drawn checked once the page has handled the press.
+  ASSERT_TRUE(wait_until([&] {
+    return host->eval("return " + dialog_check("Also CASS-Certify addresses after enrichment") + ".checked;") == true;
+  }));
   press(dialog_button("Enrich Leads"));
 
   // The enrichment's progress, then the validation's: the bars move through the leads, the

@@ -102,10 +102,16 @@ bool ProgramWithServices::sign_in_window_gone() {
 
 // The xdotool command that moves the pointer onto the element, or "" when there is none.
 std::string ProgramWithServices::move_onto(const std::string& find) {
+  // The element must hold still for two frames: a dialog whose content is still loading can
+  // move it between the look and the press.
   PageJson at = host->eval("const e = " + find + R"(;
 if (!e) return null;
 e.scrollIntoView({ block: "nearest", inline: "nearest" });
+const before = e.getBoundingClientRect();
+await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
+if (!e.isConnected) return null;
 const r = e.getBoundingClientRect();
+if (r.left !== before.left || r.top !== before.top || r.width !== before.width || r.height !== before.height) return null;
 return { x: Math.round((r.left + r.width / 2) * devicePixelRatio), y: Math.round((r.top + r.height / 2) * devicePixelRatio) };)");
   if (!at.is_object()) return "";
   auto [x, y] = screen_origin(main_);
