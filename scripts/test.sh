@@ -69,7 +69,8 @@ cd "$build_dir"
 cmake --build "$build_dir" --target package >/dev/null
 # The window tests run real windows: a virtual display of their own with a window manager.
 status=0
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+# No key repeat: on a busy machine a typed key can be held long enough to repeat.
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -r" \
   bash "$root/scripts/with-display.sh" --screen-display ctest --output-on-failure -j "${ZZ_JOBS:-$(nproc)}" "$@" || status=$?
 # The CTest logs, every service's log and the programs' output (not the services' settings,
 # keys and data, which hold secrets on purpose).

@@ -27,8 +27,8 @@ start_window_manager
 if [ "${1:-}" = --screen-display ]; then
   shift
   number="$(mktemp -t zz-display.XXXXXX)"
-  # Xvfb writes the display's number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+  # Xvfb writes the display's number once it accepts clients. No key repeat, as on the first.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -r 3>"$number" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 1 600); do
     [ -s "$number" ] && break

@@ -136,6 +136,15 @@ TEST_F(ClaimedBatchAndExport, EnrichesAndValidatesInOneBatchThenExportsPresorted
   ASSERT_TRUE(wait_until([&] {
     return host->eval("return " + dialog_check("Also CASS-Certify addresses after enrichment") + ".checked;") == true;
   }));
+  // The page notes every status line the dialog shows: a retry's line can last a shorter
+  // time than one look at the page takes on a busy machine.
+  host->eval(R"(window.zzStatuses = [];
+const note = () => {
+  const s = document.querySelector("[role=dialog][aria-modal=true] [role=status]")?.textContent.trim();
+  if (s && window.zzStatuses.at(-1) !== s) window.zzStatuses.push(s);
+};
+new MutationObserver(note).observe(document.body, { subtree: true, childList: true, characterData: true });
+return true;)");
   press(dialog_button("Enrich Leads"));
 
   // The enrichment's progress, then the validation's: the bars move through the leads, the
@@ -152,7 +161,6 @@ TEST_F(ClaimedBatchAndExport, EnrichesAndValidatesInOneBatchThenExportsPresorted
         const bool moving = last["bar"].is_object() && last["bar"]["now"].get<int>() > 0 && last["bar"]["now"] < last["bar"]["max"];
         const std::string shown = status + " " + last["bar"].dump() + "\n";
         if (seen.size() < shown.size() || seen.compare(seen.size() - shown.size(), shown.size(), shown) != 0) seen += shown;
-        if (status == "Enriching leads (rate limited, retrying...)") rate_limited_shown = true;
         if (!enrich_shot && status.rfind("Enriching leads", 0) == 0 && moving) {
           EXPECT_TRUE(has(last, " of " + std::to_string(kClaims) + " leads processed")) << last.dump();
           snapshot("enrich-progress.png");
@@ -166,8 +174,12 @@ TEST_F(ClaimedBatchAndExport, EnrichesAndValidatesInOneBatchThenExportsPresorted
         }
         return has(last, "Enrichment & validation complete!");
       },
-      std::chrono::seconds(90)))
+      std::chrono::seconds(300)))
       << last.dump();
+  const Json statuses = host->eval("return window.zzStatuses;");
+  for (const auto& status : statuses)
+    if (status == "Enriching leads (rate limited, retrying...)") rate_limited_shown = true;
+  seen += "statuses: " + statuses.dump();
   EXPECT_TRUE(enrich_shot) << seen;
   EXPECT_TRUE(validate_shot) << seen;
   EXPECT_TRUE(rate_limited_shown) << seen;

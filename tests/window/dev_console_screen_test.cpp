@@ -91,8 +91,9 @@ class DevConsole : public window_test::ProgramWithServices {
     press(dialog_field(label));
     run("xdotool key --clearmodifiers ctrl+a BackSpace");
     type_text(text);
-    ASSERT_TRUE(wait_until([&] { return host->eval("return " + dialog_field(label) + "?.value ?? null;") == text; }))
-        << label << " does not read " << text;
+    Json value;
+    ASSERT_TRUE(wait_until([&] { return (value = host->eval("return " + dialog_field(label) + "?.value ?? null;")) == text; }))
+        << label << " does not read " << text << " but " << value.dump();
   }
 
   void show_tab(const std::string& name) {

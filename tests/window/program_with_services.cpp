@@ -147,6 +147,10 @@ void ProgramWithServices::press_button(const std::string& text) {
 void ProgramWithServices::type_text(const std::string& text) {
   ASSERT_EQ(text.find('\''), std::string::npos) << "no quotes in typed text: " << text;
   run("xdotool windowactivate --sync " + main_ + " >/dev/null 2>&1 || true");
+  // Keys go where the focus is: the press that puts it on a field may still be on its way.
+  ASSERT_TRUE(wait_until([&] {
+    return host->eval("const a = document.activeElement; return !!a && a !== document.body;") == true;
+  })) << "nothing has the focus to type " << text << " into";
   run("xdotool type --delay 40 -- '" + text + "'");
 }
 
