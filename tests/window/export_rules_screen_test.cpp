@@ -144,6 +144,10 @@ TEST_F(ExportRulesScreen, BuildsAFeeRuleWithTheLiveTesterSavesItAndFindsTheFeesI
   ASSERT_NO_FATAL_FAILURE(fill(in_dialog("Operand"), "0.25"));
   ASSERT_NO_FATAL_FAILURE(fill(in_dialog("Min Clamp"), "100"));
   press("document.querySelector(\"[role=dialog] [role=switch][aria-labelledby$='-cents']\")");
+  ASSERT_TRUE(wait_until([&] {
+    return host->eval("return document.querySelector(\"[role=dialog] [role=switch][aria-labelledby$='-cents']\")"
+                      ".getAttribute('aria-checked');") == "true";
+  })) << "the cents switch does not read on";
   ASSERT_NO_FATAL_FAILURE(fill("document.querySelector('[aria-label=\"Live Rule Tester\"] input[id$=\"-claim_amount\"]')", "250000"));
   ASSERT_TRUE(tester_shows("Matched Condition", "$625.00")) << last.dump();
   EXPECT_EQ(last["explanation"], "Conditions matched successfully. Output calculated for column 'Filing_Fee'.");
