@@ -108,6 +108,8 @@ std::string to_text_with_bytes(const Json& value) {
   return out;
 }
 
+void append_text_with_bytes(std::string& out, const Json& value) { write(value, out); }
+
 std::optional<std::vector<std::uint8_t>> read_bytes(const Json& value) {
   if (value.is_binary()) return std::vector<std::uint8_t>(value.get_binary());
   if (is_marker(value)) {

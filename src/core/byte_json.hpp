@@ -25,6 +25,8 @@ std::expected<Json, std::string> parse_with_bytes(std::string text);
 
 // The compact text of a value as to_text writes it, with binary values in the compact form.
 std::string to_text_with_bytes(const Json& value);
+// The same, written at the end of `out`: a file's text is not copied once more.
+void append_text_with_bytes(std::string& out, const Json& value);
 
 // The bytes of a binary value, of a compact value or of a JSON array of numbers 0..255;
 // nullopt for anything else.

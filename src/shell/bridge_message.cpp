@@ -23,7 +23,7 @@ std::string answer_text(bool ok, const core::Json& value) {
   // Written around the value's own text: wrapping it in an object first would copy a whole
   // page of leads (or a file's bytes).
   std::string text = ok ? "{\"ok\":" : "{\"err\":";
-  text += core::to_text_with_bytes(value);
+  core::append_text_with_bytes(text, value);
   text += '}';
   return text;
 }

@@ -74,7 +74,10 @@ class LineResponder : public app::Responder {
   void answer(const char* key, const Json& value) {
     if (answered_.exchange(true)) return;
     // Written around the value's text: a file's bytes are not copied into another tree.
-    out_.text("{\"id\":" + core::to_text(id_) + ",\"" + key + "\":" + core::to_text_with_bytes(value) + "}");
+    std::string text = "{\"id\":" + core::to_text(id_) + ",\"" + key + "\":";
+    core::append_text_with_bytes(text, value);
+    text += '}';
+    out_.text(std::move(text));
     open_.done();
   }
 
