@@ -41,8 +41,10 @@ bool has_binary(const Json& value) {
 
 void write(const Json& value, std::string& out) {
   if (value.is_binary()) {
-    out += kOpen;
     const auto& bytes = value.get_binary();
+    // Room for the closing characters callers add too: growing a file's text copies it.
+    out.reserve(out.size() + kOpen.size() + 4 * ((bytes.size() + 2) / 3) + 16);
+    out += kOpen;
     append_base64(out, {bytes.data(), bytes.size()});
     out += "\"}";
   } else if (!has_binary(value)) {
