@@ -1,12 +1,12 @@
 // Times export_claimed_leads_csv of 100,000 claimed leads to a file next to a bare
-// `COPY (SELECT ...) TO STDOUT WITH CSV` of the same joined court-record rows, with the time
-// of each gathering step and the peak memory. A benchmark driver run by bench/csv-export.sh,
-// never by the tests.
+// `COPY (SELECT ...) TO STDOUT WITH CSV` of the same joined court-record rows, run after run
+// (the first is the first export of a fresh process), without rules and with five, with the
+// median and spread of the ratio and the peak memory of each export. A benchmark driver run
+// by bench/csv-export.sh, never by the tests.
 //
 //   csv-export-bench RUNS
 #include <fmt/format.h>
 #include <libpq-fe.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,16 +21,14 @@
 
 #include "app/app_handle.hpp"
 #include "app/app_state.hpp"
-#include "auth/current_session.hpp"
-#include "claims/store.hpp"
 #include "db/app_database.hpp"
-#include "export/court_record_reads.hpp"
 #include "export/export_commands.hpp"
-#include "export/export_data.hpp"
 #include "gender/gender_database.hpp"
 #include "keystore/simple_keystore.hpp"
 #include "leads/lead_select.hpp"
 #include "leads/leads_database.hpp"
+#include "bench_tenant.hpp"
+#include "peak_memory.hpp"
 #include "webhooks/webhook_dispatcher.hpp"
 
 namespace {
@@ -46,25 +44,6 @@ template <class T>
 T must(T result, const char* what) {
   if (!result) throw std::runtime_error(std::string(what) + " failed");
   return result;
-}
-
-void exec(const db::AppDatabase& db, std::string_view sql) {
-  if (auto done = db.query(sql); !done) throw std::runtime_error(done.error().text());
-}
-
-// Starts the peak resident memory over from what is resident now (with the memory freed by
-// the steps timed before given back), so that the next peak_mib() is the export's own.
-void reset_peak() {
-  ::malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// The peak resident memory of this process since the last reset_peak(), in MiB.
-double peak_mib() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
 }
 
 // Takes every event as the window's handle does, a copy of its payload, and keeps only
@@ -112,13 +91,7 @@ int main(int argc, char** argv) {
     const char* folder = ::mkdtemp(folder_template);
     if (!folder) throw std::runtime_error("cannot make a data folder");
 
-    app::AppState state;
-    state.leads_db = std::make_shared<leads::LeadsDatabase>(*must(leads::LeadsDatabase::connect(url), "court records"));
-    state.app_db = std::make_shared<db::AppDatabase>(*must(db::AppDatabase::connect(app_url), "application database"));
-    state.gender_db = std::make_shared<gender::GenderDatabase>(*must(gender::GenderDatabase::open(folder), "gender file"));
-    state.keystore = std::make_shared<keystore::SimpleKeystore>(folder, std::nullopt);
-    state.webhook_dispatcher = std::make_shared<webhooks::WebhookDispatcher>();
-    ::unsetenv("AI_API_URL");
+    app::AppState state = bench::open_state(folder);
 
     // Every generated first name has a gender in the local file, as in daily use.
     auto names = must(state.leads_db->pool().query(
@@ -136,89 +109,98 @@ int main(int argc, char** argv) {
         }))
       throw std::runtime_error("cannot fill the gender file");
 
-    exec(*state.app_db, "INSERT INTO tenants (id, name, plan_id) VALUES ('bench-tenant', 'Bench', 'enterprise')");
-    exec(*state.app_db,
-         "INSERT INTO users (id, tenant_id, email, first_name, last_name, role) VALUES ('bench-user', 'bench-tenant',"
-         " 'bench@example.com', 'Bench', 'User', 'admin')");
-    exec(*state.app_db,
-         "INSERT INTO zitadel_mappings (zitadel_id, entity_type, local_id) VALUES ('bench-sub', 'user', 'bench-user')");
-    exec(*state.app_db,
-         "INSERT INTO claimed_leads (id, tenant_id, user_id, lead_id, docket_number, claimed_at, enriched, validated)\n"
-         "SELECT 'c' || g, 'bench-tenant', 'bench-user', g, 'BENCH-' || g,\n"
-         "  to_char((now() - g * interval '1 second') AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"+00:00\"'),"
-         " g % 2 = 0, g % 3 = 0 FROM generate_series(1, 100000) g");
-    auth::AuthSession session;
-    session.user.sub = "bench-sub";
-    *auth::CURRENT_SESSION.lock() = std::move(session);
+    bench::add_bench_tenant(*state.app_db, kClaims);
 
-    double process_peak = 0;
     std::vector<std::string> ids;
     for (int i = 1; i <= kClaims; ++i) ids.push_back("c" + std::to_string(i));
     const std::string file = std::string(folder) + "/export.csv";
 
-    fmt::print("{:<52} {:>10}\n", "step (last run)", "ms");
-    for (int run = 0; run < runs; ++run) {
-      // Every run marks 200,000 claims (the export's and the marking on its own); between
-      // exports in daily use autovacuum has long cleared the dead rows that leaves.
-      exec(*state.app_db, "VACUUM claimed_leads");
+    // One export, with the COPY of the same rows right after it.
+    struct Run {
+      double export_ms = 0, copy_ms = 0, peak_mib = 0, resident_mib = 0;
+      std::uint64_t lines = 0;
+      std::size_t events = 0, event_bytes = 0;
+      double ratio() const { return (static_cast<double>(lines) / export_ms) / (kClaims / copy_ms); }
+    };
+    auto export_once = [&]() {
+      // Each run marks 100,000 claims; between exports in daily use autovacuum has long
+      // cleared the dead rows that leaves.
+      bench::exec(*state.app_db, "VACUUM claimed_leads");
       CountingHandle handle;
-      // The gathering steps one by one, as the export runs them.
-      auto start = Clock::now();
-      auto claimed = must(claims::get_claimed_leads_by_ids(*state.app_db, "bench-tenant", ids), "claimed leads");
-      const double t_claimed = ms_since(start);
-      std::vector<std::int64_t> lead_ids;
-      for (const auto& c : *claimed) lead_ids.push_back(c.lead_id);
-      start = Clock::now();
-      auto records = must(exports::read_court_records(*state.leads_db, lead_ids, [](std::size_t) {}), "leads");
-      const double t_records = ms_since(start);
-      start = Clock::now();
-      (void)exports::predict_genders(&handle, state, records->leads, false);
-      const double t_genders = ms_since(start);
-      claimed->clear();
-      records->leads.clear();
-      records->leads.shrink_to_fit();
-      start = Clock::now();
-      (void)must(exports::fetch_export_data(&handle, state, "bench-tenant", ids), "gathering");
-      const double t_fetch = ms_since(start);
-
-      handle.events = handle.bytes = 0;
-      process_peak = std::max(process_peak, peak_mib());
-      reset_peak();
-      const double resident_before = peak_mib();
-      start = Clock::now();
+      Run run;
+      bench::reset_peak();
+      run.resident_mib = bench::peak_mib();
+      const auto start = Clock::now();
       auto done = exports::export_claimed_leads_csv_impl(&handle, state, "bench-tenant", "bench-user", ids, file,
                                                          std::nullopt);
-      const double t_export = ms_since(start);
+      run.export_ms = ms_since(start);
       if (!done) throw std::runtime_error(done.error());
-      const double export_peak = peak_mib();
-      // The marking again on its own (in the export it runs beside the gathering): the same
-      // statement for the same claims.
-      start = Clock::now();
-      (void)must(claims::mark_claimed_leads_exported(*state.app_db, "bench-tenant", ids), "marking");
-      const double t_marking = ms_since(start);
+      run.peak_mib = bench::peak_mib();
+      run.lines = done->count;
+      run.events = handle.events;
+      run.event_bytes = handle.bytes;
       std::size_t copy_bytes = 0;
-      const double t_copy = copy_ms(url, copy_bytes);
+      run.copy_ms = copy_ms(url, copy_bytes);
+      return run;
+    };
+    auto report = [&](std::string_view title, const std::vector<Run>& done, double target) {
+      fmt::print("\n{} ({} runs)\n{:>4} {:>10} {:>10} {:>10} {:>7} {:>9} {:>11} {:>8}\n", title, done.size(), "run",
+                 "export ms", "rows/s", "COPY ms", "ratio", "peak MiB", "before MiB", "events");
+      std::vector<double> ratios, peaks;
+      for (std::size_t i = 0; i < done.size(); ++i) {
+        const Run& r = done[i];
+        fmt::print("{:>4} {:>10.0f} {:>10.0f} {:>10.0f} {:>7.2f} {:>9.0f} {:>11.0f} {:>8}{}\n", i + 1, r.export_ms,
+                   static_cast<double>(r.lines) / (r.export_ms / 1000.0), r.copy_ms, r.ratio(), r.peak_mib,
+                   r.resident_mib, r.events,
+                   i == 0 && title.starts_with("no rules") ? "  (first export of the process)" : "");
+        ratios.push_back(r.ratio());
+        peaks.push_back(r.peak_mib);
+      }
+      std::vector<double> sorted = ratios;
+      std::sort(sorted.begin(), sorted.end());
+      fmt::print("ratio to COPY: median {:.2f}, spread {:.2f}..{:.2f} (target >= {:.2f}); peak memory median {:.0f} MiB, "
+                 "largest {:.0f} MiB (target <= 200); {} bytes of progress events in the last run\n",
+                 sorted[sorted.size() / 2], sorted.front(), sorted.back(), target,
+                 [&] { auto p = peaks; std::sort(p.begin(), p.end()); return p[p.size() / 2]; }(),
+                 *std::max_element(peaks.begin(), peaks.end()), done.back().event_bytes);
+    };
 
-      if (run + 1 < runs) continue;
-      const double lines = static_cast<double>(done->count);
-      auto row = [](std::string_view step, double ms) { fmt::print("{:<52} {:>10.1f}\n", step, ms); };
-      row("claimed-lead read", t_claimed);
-      row("court-record reads (lead, charge pieces; judges)", t_records);
-      row("genders (once per distinct name)", t_genders);
-      row("claim maps and request order (rest of gathering)", t_fetch - t_claimed - t_records - t_genders);
-      row("= all gathering (fetch_export_data)", t_fetch);
-      row("lines, webhook items, file, marking (rest of export)", t_export - t_fetch);
-      row("= export_claimed_leads_csv in all", t_export);
-      row("COPY of the joined rows", t_copy);
-      row("(marking the claims on its own, beside the gathering)", t_marking);
-      fmt::print("export: {:.0f} rows/s, {} bytes; COPY: {:.0f} rows/s, {} bytes; ratio {:.2f} (target >= 0.50)\n",
-                 lines / (t_export / 1000.0), std::filesystem::file_size(file), kClaims / (t_copy / 1000.0),
-                 copy_bytes, (lines / t_export) / (kClaims / t_copy));
-      fmt::print("progress events of the export: {} ({} bytes of JSON)\n", handle.events, handle.bytes);
-      fmt::print("peak memory of the export: {:.0f} MiB ({:.0f} MiB resident before it)\n", export_peak,
-                 resident_before);
-      fmt::print("peak memory of the process: {:.0f} MiB\n", std::max(process_peak, peak_mib()));
+    std::vector<Run> plain;
+    for (int run = 0; run < runs; ++run) plain.push_back(export_once());
+    fmt::print("export of {} claimed leads: {} lines, {} bytes\n", kClaims, plain.back().lines,
+               std::filesystem::file_size(file));
+    report("no rules", plain, 0.5);
+
+    // Five rules of the kinds tenants use: a condition with a calculation, a template, a
+    // regular expression, a list membership and a "contains" with a copied field.
+    const char* rules[][4] = {
+        {"Fee", R"({"logic":"and","clauses":[{"field":"case_type","operator":"equals","value":"Civil"}]})",
+         R"({"type":"calculation","source_field":"claim_amount","operation":"percentage","operand":15,"output_format":"currency","input_is_cents":true})",
+         R"({"type":"default_value","value":"n/a"})"},
+        {"Greeting", R"({"logic":"and","clauses":[]})",
+         R"({"type":"template","template":"Dear {defendant_first_name} {defendant_last_name}, {county} County"})",
+         R"({"type":"none"})"},
+        {"Docket Kind", R"J({"logic":"and","clauses":[{"field":"docket_number","operator":"regex_match","value":"^MJ-[0-9]+-(CR|TR)"}]})J",
+         R"({"type":"set_value","value":"magisterial"})", R"({"type":"empty"})"},
+        {"Region", R"({"logic":"or","clauses":[{"field":"county","operator":"is_one_of","value":"Dauphin, York, Lancaster, Cumberland"}]})",
+         R"({"type":"set_value","value":"central"})", R"({"type":"original_field","field":"county"})"},
+        {"Theft Charge", R"({"logic":"and","clauses":[{"field":"all_charges","operator":"contains","value":"theft"}]})",
+         R"({"type":"copy_field","source_field":"primary_charge"})", R"({"type":"empty"})"},
+    };
+    int order = 0;
+    for (const auto& rule : rules) {
+      auto done = state.app_db->query(
+          "INSERT INTO export_rules (id, tenant_id, name, target_column, conditions_json, action_json, fallback_json,"
+          " enabled, sort_order, created_at, updated_at) VALUES ($1, 'bench-tenant', $2, $2, $3, $4, $5, true, $6,"
+          " '2026-01-01T00:00:00+00:00', '2026-01-01T00:00:00+00:00')",
+          {"bench-rule-" + std::to_string(order), std::string(rule[0]), std::string(rule[1]), std::string(rule[2]),
+           std::string(rule[3]), order});
+      if (!done) throw std::runtime_error(done.error().text());
+      ++order;
     }
+    std::vector<Run> ruled;
+    for (int run = 0; run < runs; ++run) ruled.push_back(export_once());
+    report("5 rules", ruled, 0.4);
     std::filesystem::remove_all(folder);
     return 0;
   } catch (const std::exception& e) {

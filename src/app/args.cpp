@@ -1,5 +1,9 @@
 #include "app/args.hpp"
 
+#include <stdexcept>
+
+#include "core/byte_json.hpp"
+
 namespace app {
 namespace reader = core::reader;
 using core::Json;
@@ -64,8 +68,11 @@ std::optional<std::vector<std::string>> Args::opt_text_list(std::string_view key
 std::vector<std::int64_t> Args::i64_list(std::string_view key) const {
   return reader::i64_list(raw(key)).value();
 }
-std::vector<std::uint8_t> Args::bytes(std::string_view key) const {
-  return reader::byte_list(raw(key)).value();
+std::span<const std::uint8_t> Args::bytes(std::string_view key) const {
+  const Json& value = raw(key);
+  if (!value.is_binary()) throw std::logic_error("byte argument not normalized: " + std::string(key));
+  const auto& bytes = value.get_binary();
+  return {bytes.data(), bytes.size()};
 }
 
 namespace arg {
@@ -85,7 +92,26 @@ ArgSpec opt_u64(std::string_view key) { return optional(key, reader::u64); }
 ArgSpec text_list(std::string_view key) { return required(key, reader::text_list); }
 ArgSpec opt_text_list(std::string_view key) { return optional(key, reader::text_list); }
 ArgSpec i64_list(std::string_view key) { return required(key, reader::i64_list); }
-ArgSpec bytes(std::string_view key) { return required(key, reader::byte_list); }
+ArgSpec bytes(std::string_view key) {
+  return {key,
+          [](const Json& v) -> reader::Result<void> {
+            if (v.is_binary()) return {};
+            auto r = reader::byte_list(v);  // its error text
+            if (!r) return std::unexpected(r.error());
+            return {};
+          },
+          false, true};
+}
+
+void normalize_bytes(const std::vector<ArgSpec>& specs, Json& args) {
+  if (!args.is_object()) return;
+  for (const auto& spec : specs) {
+    if (!spec.bytes) continue;
+    auto it = args.find(spec.key);
+    if (it == args.end() || it->is_binary()) continue;
+    if (auto bytes = core::read_bytes(*it)) *it = Json::binary(std::move(*bytes));
+  }
+}
 
 ArgSpec record(std::string_view key, std::string_view record_name) {
   std::string name(record_name);

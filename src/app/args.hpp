@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ struct ArgSpec {
   std::string_view key;
   ArgCheck check;
   bool optional = false;
+  // File contents: before the check, a compact value or a list of numbers is made the
+  // binary value that Args::bytes reads (arg::normalize_bytes).
+  bool bytes = false;
 };
 
 // The arguments object of one invocation, already checked against the command's ArgSpecs,
@@ -43,7 +47,8 @@ class Args {
   std::vector<std::string> text_list(std::string_view key) const;
   std::optional<std::vector<std::string>> opt_text_list(std::string_view key) const;
   std::vector<std::int64_t> i64_list(std::string_view key) const;
-  std::vector<std::uint8_t> bytes(std::string_view key) const;
+  // The bytes of an argument declared with arg::bytes, as the invocation holds them.
+  std::span<const std::uint8_t> bytes(std::string_view key) const;
 
   // A record argument read with its own reader (`T::read(json) -> Result<T>`).
   template <class T>
@@ -73,6 +78,10 @@ ArgSpec text_list(std::string_view key);
 ArgSpec opt_text_list(std::string_view key);
 ArgSpec i64_list(std::string_view key);
 ArgSpec bytes(std::string_view key);
+
+// Each byte argument of `specs` that `args` holds in another accepted form becomes a binary
+// value; a value that is no bytes is left for the check to refuse.
+void normalize_bytes(const std::vector<ArgSpec>& specs, core::Json& args);
 
 // A record whose reader is not built here: only its shape (object or array) is checked.
 ArgSpec record(std::string_view key, std::string_view record_name);

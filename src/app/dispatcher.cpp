@@ -40,13 +40,14 @@ bool Dispatcher::dispatch(Invocation invocation) {
   if (command->kind == Kind::Sync) {
     run(*command, invocation);
   } else {
-    pool_.post([this, command, invocation = std::move(invocation)] { run(*command, invocation); });
+    pool_.post([this, command, invocation = std::move(invocation)]() mutable { run(*command, invocation); });
   }
   return true;
 }
 
-void Dispatcher::run(const Command& command, const Invocation& invocation) {
+void Dispatcher::run(const Command& command, Invocation& invocation) {
   answer(*invocation.responder, run_guarded([&]() -> CommandResult {
+    arg::normalize_bytes(command.args, invocation.args);
     if (auto rejection = check_args(command, invocation.args)) return std::unexpected(*rejection);
     if (!command.handler) return std::unexpected(fmt::format("{} is not available in this build", command.name));
     CommandContext context = context_;

@@ -50,7 +50,7 @@ class Dispatcher {
   bool dispatch(Invocation invocation);
 
  private:
-  void run(const Command& command, const Invocation& invocation);
+  void run(const Command& command, Invocation& invocation);
 
   core::TaskPool& pool_;
   CommandContext context_;

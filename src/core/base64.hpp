@@ -14,6 +14,8 @@
 namespace core {
 
 std::string encode_base64(std::span<const std::uint8_t> bytes);
+// The same, written at the end of `out`.
+void append_base64(std::string& out, std::span<const std::uint8_t> bytes);
 
 // The decoded bytes, or a description of the first fault found.
 std::expected<std::vector<std::uint8_t>, std::string> decode_base64(std::string_view text);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "core/env_var.hpp"
 #include "core/http_reason.hpp"
@@ -32,7 +33,19 @@ struct BodySink {
   CURL* handle;
   std::optional<std::size_t> max_bytes;
   bool too_long = false;
+  bool sized = false;
 };
+
+// A declared length is taken once, so a large body is not copied as its buffer grows.
+void make_room(BodySink& sink) {
+  if (std::exchange(sink.sized, true)) return;
+  curl_off_t length = -1;
+  curl_easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  if (length <= 0) return;
+  const auto declared = static_cast<std::uint64_t>(length);
+  if (sink.max_bytes && declared > *sink.max_bytes) return;
+  sink.response->body.reserve(static_cast<std::size_t>(declared));
+}
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto& sink = *static_cast<BodySink*>(user);
@@ -40,6 +53,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     sink.too_long = true;
     return 0;  // ends the transfer
   }
+  make_room(sink);
   sink.response->body.append(data, size * count);
   if (sink.request->on_body_piece) {
     long status = 0;
@@ -158,7 +172,7 @@ std::expected<Answer, HttpError> perform(const HttpClientOptions& options, const
     curl_easy_setopt(h, CURLOPT_PASSWORD, request.aws_sigv4->secret_access_key.c_str());
   }
 
-  UploadSource upload{request.body ? std::string_view(*request.body) : std::string_view()};
+  UploadSource upload{request.body ? std::string_view(*request.body) : request.put_body};
   if (request.method == "HEAD") {
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
   } else if (request.method == "POST") {

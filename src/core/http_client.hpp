@@ -48,6 +48,9 @@ struct HttpRequest {
   std::function<void(std::string_view piece, std::optional<std::uint64_t> content_length)> on_body_piece;
   // Overrides the client's cap on the answer's body (HttpClientOptions::max_body_bytes).
   std::optional<std::size_t> max_body_bytes;
+  // Without `body`, a PUT sends `put_body`, read where it lies: its owner keeps it until
+  // send() returns.
+  std::string_view put_body;
 };
 
 struct HttpResponse {

@@ -1,5 +1,6 @@
-// The claimed-lead exports: the gathered data become the standard lines with the custom
-// columns, written to a local file or collected for cloud storage, then the bookkeeping.
+// The claimed-lead exports: the claims' court records, read a slice at a time, become the
+// standard lines with the custom columns, written to a local file or collected for cloud
+// storage, then the bookkeeping.
 #include "app/app_state.hpp"
 #include "db/usage.hpp"
 #include "export/csv_file.hpp"
@@ -20,9 +21,8 @@ std::expected<ExportResult, std::string> export_claimed_leads_csv_impl(
   auto file = CsvFile::create(file_path);
   if (!file) return std::unexpected(file.error());
   ExportMarking marking(*state.app_db, tenant_id, claimed_lead_ids);
-  auto data = fetch_export_data(handle, state, tenant_id, claimed_lead_ids);
-  if (!data) return std::unexpected(data.error());
-  auto lines = write_lines(*file, *data, get_effective_rules(*state.app_db, tenant_id, rule_ids));
+  auto lines = stream_lines(*file, handle, state, tenant_id, claimed_lead_ids,
+                            get_effective_rules(*state.app_db, tenant_id, rule_ids));
   if (!lines) return std::unexpected(lines.error());
 
   if (auto user = still_signed_in(*state.app_db, user_id); !user) return std::unexpected(user.error());
@@ -37,10 +37,9 @@ std::expected<CloudExportResult, std::string> export_claimed_leads_cloud_impl(
     app::AppHandle* handle, const app::AppState& state, std::string_view tenant_id, const std::string& user_id,
     const std::vector<std::string>& claimed_lead_ids, const std::optional<std::vector<std::string>>& rule_ids) {
   ExportMarking marking(*state.app_db, tenant_id, claimed_lead_ids);
-  auto data = fetch_export_data(handle, state, tenant_id, claimed_lead_ids);
-  if (!data) return std::unexpected(data.error());
   MemoryCsv csv;
-  auto lines = write_lines(csv, *data, get_effective_rules(*state.app_db, tenant_id, rule_ids));
+  auto lines = stream_lines(csv, handle, state, tenant_id, claimed_lead_ids,
+                            get_effective_rules(*state.app_db, tenant_id, rule_ids));
   if (!lines) return std::unexpected(lines.error());
 
   // The storage rights are those of the user signed in now, never a default.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 #include "app/app_handle.hpp"
 #include "app/app_state.hpp"
@@ -16,37 +17,9 @@ namespace exports {
 namespace {
 
 constexpr std::string_view kProgressEvent = "export:progress";
-
-// The leads in the order of their claimed leads' ids in `claimed_lead_ids`. Each lead has
-// one claimed lead, so no two leads share a place. The leads are moved within their own
-// vector: a second vector of 100,000 leads would double the export's memory for a moment.
-void order_like_request(std::vector<models::Lead>& leads, const ClaimedIdByLead& claimed_id_by_lead,
-                        const std::vector<std::string>& claimed_lead_ids) {
-  std::unordered_map<std::string_view, std::size_t> position;
-  position.reserve(claimed_lead_ids.size());
-  for (std::size_t i = 0; i < claimed_lead_ids.size(); ++i) position.try_emplace(claimed_lead_ids[i], i);
-  std::vector<std::pair<std::size_t, std::size_t>> places;  // (place, index in leads)
-  places.reserve(leads.size());
-  for (std::size_t i = 0; i < leads.size(); ++i)
-    places.emplace_back(position.at(claimed_id_by_lead.at(leads[i].id)), i);
-  std::ranges::sort(places);
-  // Slot k takes the lead at from[k]; each cycle of that permutation is followed once.
-  std::vector<std::size_t> from(leads.size());
-  for (std::size_t k = 0; k < places.size(); ++k) from[k] = places[k].second;
-  for (std::size_t start = 0; start < from.size(); ++start) {
-    if (from[start] == start) continue;
-    models::Lead held = std::move(leads[start]);
-    std::size_t k = start;
-    while (from[k] != start) {
-      const std::size_t next = from[k];
-      leads[k] = std::move(leads[next]);
-      from[k] = k;
-      k = next;
-    }
-    leads[k] = std::move(held);
-    from[k] = k;
-  }
-}
+// Leads per slice of a streamed export: the lines of a slice are written while the next
+// slices are read.
+constexpr std::size_t kSliceLeads = 500;
 
 }  // namespace
 
@@ -54,69 +27,121 @@ void emit_progress(app::AppHandle* handle, ExportProgress progress) {
   if (handle) handle->emit(kProgressEvent, progress.to_json());
 }
 
-std::unordered_map<std::int64_t, std::string> predict_genders(app::AppHandle* handle, const app::AppState& state,
-                                                              const std::vector<models::Lead>& leads,
-                                                              bool noting_first_name) {
+std::unordered_map<std::int64_t, std::string> GenderPredictor::predict(const std::vector<models::Lead>& leads) {
   std::unordered_map<std::int64_t, std::string> gender_by_lead;
-  std::unordered_map<std::string, std::optional<std::string>> by_name;
-  for (std::size_t i = 0; i < leads.size(); ++i) {
-    const auto& lead = leads[i];
-    auto first = noting_first_name ? commands::extract_first_name(lead) : data::extract_first_name(lead);
+  for (const auto& lead : leads) {
+    const std::size_t place = ++done_;
+    auto first = noting_first_name_ ? commands::extract_first_name(lead) : data::extract_first_name(lead);
     if (!first) continue;
-    emit_progress(handle, {i + 1, leads.size(), "Predicting gender: " + *first, "gender"});
-    auto known = by_name.find(*first);
-    if (known == by_name.end()) {
+    progress({place, total_, "Predicting gender: " + *first, "gender"});
+    auto known = by_name_.find(*first);
+    if (known == by_name_.end()) {
       std::optional<std::string> gender;
-      if (state.gender_db)
-        if (auto predicted = state.gender_db->predict_gender(*first, *state.app_db); predicted && *predicted)
+      if (state_.gender_db)
+        if (auto predicted = state_.gender_db->predict_gender(*first, *state_.app_db); predicted && *predicted)
           gender = **predicted;
-      known = by_name.emplace(*first, std::move(gender)).first;
+      known = by_name_.emplace(*first, std::move(gender)).first;
     }
     if (known->second) gender_by_lead.emplace(lead.id, *known->second);
   }
   return gender_by_lead;
 }
 
-std::expected<ExportData, std::string> gather_export_data(app::AppHandle* handle, const app::AppState& state,
-                                                          std::string_view tenant_id,
-                                                          const std::vector<std::string>& claimed_lead_ids) {
+void GenderPredictor::progress(ExportProgress event) {
+  if (!handle_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (last_sent_ && now - *last_sent_ < kGenderEventInterval) {
+    held_ = std::move(event);
+    return;
+  }
+  held_.reset();
+  last_sent_ = now;
+  emit_progress(handle_, std::move(event));
+}
+
+void GenderPredictor::finish() {
+  if (held_) emit_progress(handle_, *std::exchange(held_, std::nullopt));
+}
+
+std::unordered_map<std::int64_t, std::string> predict_genders(app::AppHandle* handle, const app::AppState& state,
+                                                              const std::vector<models::Lead>& leads,
+                                                              bool noting_first_name) {
+  GenderPredictor predictor(handle, state, leads.size(), noting_first_name);
+  auto genders = predictor.predict(leads);
+  predictor.finish();
+  return genders;
+}
+
+std::expected<ExportClaims, std::string> gather_claims(app::AppHandle* handle, const app::AppState& state,
+                                                       std::string_view tenant_id,
+                                                       const std::vector<std::string>& claimed_lead_ids) {
   if (claimed_lead_ids.empty()) return std::unexpected(std::string("No leads to export"));
   emit_progress(handle, {0, claimed_lead_ids.size(), "Fetching lead records...", "fetching"});
 
-  auto claimed = claims::get_claimed_leads_by_ids(*state.app_db, tenant_id, claimed_lead_ids);
-  if (!claimed) return std::unexpected(claimed.error().text());
-  ExportData data;
-  for (const auto& claim : *claimed) {
-    data.enriched_by_claimed.emplace(claim.id, claim.enriched);
-    data.validated_by_claimed.emplace(claim.id, claim.validated);
-    data.claimed_id_by_lead.emplace(claim.lead_id, claim.id);
+  ExportClaims claims;
+  std::unordered_map<std::string, std::int64_t> lead_by_claimed;
+  {
+    auto claimed = claims::get_claimed_leads_by_ids(*state.app_db, tenant_id, claimed_lead_ids);
+    if (!claimed) return std::unexpected(claimed.error().text());
+    for (const auto& claim : *claimed) {
+      claims.enriched_by_claimed.emplace(claim.id, claim.enriched);
+      claims.validated_by_claimed.emplace(claim.id, claim.validated);
+      claims.claimed_id_by_lead.emplace(claim.lead_id, claim.id);
+      lead_by_claimed.emplace(claim.id, claim.lead_id);
+    }
   }
-  data.claimed = std::move(*claimed);
-
-  // A lead claimed twice is read once.
+  // Which leads exist, from a narrow read, so that the totals of the events are known
+  // before the first slice.
   std::vector<std::int64_t> lead_ids;
-  lead_ids.reserve(data.claimed_id_by_lead.size());
-  for (const auto& [lead_id, claimed_id] : data.claimed_id_by_lead) lead_ids.push_back(lead_id);
-  auto records = read_court_records(*state.leads_db, lead_ids, [&](std::size_t found) {
-    if (found) emit_progress(handle, {0, found, "Fetching charges and details...", "fetching"});
-  });
-  if (!records) return std::unexpected(records.error());
-  if (records->leads.empty()) return std::unexpected(std::string("No leads found"));
-  data.leads = std::move(records->leads);
-  order_like_request(data.leads, data.claimed_id_by_lead, claimed_lead_ids);
-  data.charges_by_lead = std::move(records->charges_by_lead);
-  data.judge_names = std::move(records->judge_names);
-  return data;
+  lead_ids.reserve(claims.claimed_id_by_lead.size());
+  for (const auto& [lead_id, claimed_id] : claims.claimed_id_by_lead) lead_ids.push_back(lead_id);
+  auto existing = state.leads_db->get_docket_numbers(lead_ids);
+  if (!existing) return std::unexpected(existing.error().text());
+  std::unordered_set<std::int64_t> found;
+  found.reserve(existing->size());
+  for (const auto& [id, docket] : *existing) found.insert(id);
+  existing->clear();
+  claims.lead_ids.reserve(found.size());
+  for (const auto& claimed_id : claimed_lead_ids) {
+    auto lead = lead_by_claimed.find(claimed_id);
+    if (lead == lead_by_claimed.end() || !found.erase(lead->second)) continue;
+    claims.lead_ids.push_back(lead->second);
+  }
+  if (claims.lead_ids.empty()) return std::unexpected(std::string("No leads found"));
+  emit_progress(handle, {0, claims.lead_ids.size(), "Fetching charges and details...", "fetching"});
+  return claims;
 }
 
-std::expected<ExportData, std::string> fetch_export_data(app::AppHandle* handle, const app::AppState& state,
-                                                         std::string_view tenant_id,
-                                                         const std::vector<std::string>& claimed_lead_ids) {
-  auto data = gather_export_data(handle, state, tenant_id, claimed_lead_ids);
-  if (!data) return data;
-  emit_progress(handle, {0, data->leads.size(), "Predicting genders...", "gender"});
-  data->gender_by_lead = predict_genders(handle, state, data->leads, false);
-  return data;
+std::expected<void, std::string> stream_slices(app::AppHandle* handle, const app::AppState& state,
+                                               const ExportClaims& claims, const std::vector<std::int64_t>& lead_ids,
+                                               bool genders, const SliceSink& sink) {
+  std::vector<std::vector<std::int64_t>> slices;
+  for (std::size_t from = 0; from < lead_ids.size(); from += kSliceLeads)
+    slices.emplace_back(lead_ids.begin() + static_cast<std::ptrdiff_t>(from),
+                        lead_ids.begin() + static_cast<std::ptrdiff_t>(std::min(lead_ids.size(), from + kSliceLeads)));
+  SliceReads reads(*state.leads_db, std::move(slices));
+  GenderPredictor predictor(handle, state, lead_ids.size(), false);
+  for (std::size_t i = 0; i < reads.count(); ++i) {
+    auto records = reads.take(i);
+    if (!records) return std::unexpected(records.error());
+    ExportSlice slice{.leads = std::move(records->leads),
+                      .charges_by_lead = std::move(records->charges_by_lead),
+                      .judge_names = std::move(records->judge_names)};
+    if (genders) slice.gender_by_lead = predictor.predict(slice.leads);
+    if (auto written = sink(claims, slice); !written) return written;
+  }
+  predictor.finish();
+  return {};
+}
+
+std::expected<void, std::string> stream_export_data(app::AppHandle* handle, const app::AppState& state,
+                                                    std::string_view tenant_id,
+                                                    const std::vector<std::string>& claimed_lead_ids,
+                                                    const SliceSink& sink) {
+  auto claims = gather_claims(handle, state, tenant_id, claimed_lead_ids);
+  if (!claims) return std::unexpected(claims.error());
+  emit_progress(handle, {0, claims->lead_ids.size(), "Predicting genders...", "gender"});
+  return stream_slices(handle, state, *claims, claims->lead_ids, true, sink);
 }
 
 }  // namespace exports

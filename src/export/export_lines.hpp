@@ -7,6 +7,8 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/csv_rows.hpp"
@@ -50,38 +52,78 @@ auto entry(const Map& map, const Key& key) -> std::optional<typename Map::mapped
   return it->second;
 }
 
-// The header and one line per lead of `data.leads` in their order, through `out` (buffer()
-// to append to, end_line()); `format` gives header(columns) and append(out, row, values).
+// The header, then one line per lead of the parts added, in their order, through `out`
+// (buffer() to append to, end_line()); `format` gives header(columns) and
+// append(out, row, values). The columns of the rules are found once per export.
 template <class Out, class Format = StandardLines>
-std::expected<Lines, std::string> write_lines(Out& out, const ExportData& data,
-                                              const std::vector<models::ExportRule>& rules,
-                                              const Format& format = {}) {
-  const auto columns = get_distinct_target_columns(rules);
-  out.buffer() += format.header(columns);
-  if (auto ended = out.end_line(); !ended) return std::unexpected(ended.error());
-  Lines lines;
-  lines.items.reserve(data.leads.size());
-  lines.claimed_ids.reserve(data.leads.size());
-  std::vector<std::string> values;
-  for (const auto& lead : data.leads) {
-    const auto [enriched, validated] =
-        get_lead_status(lead.id, data.claimed_id_by_lead, data.enriched_by_claimed, data.validated_by_claimed);
-    const auto charges = data.charges_by_lead.find(lead.id);
-    const StandardRowData row{
-        .charges = charges == data.charges_by_lead.end() ? nullptr : &charges->second,
-        .judge_name = lead.judge_id ? entry(data.judge_names, *lead.judge_id) : std::nullopt,
-        .predicted_gender = entry(data.gender_by_lead, lead.id),
-        .lead = lead,
-        .is_enriched = enriched,
-        .is_validated = validated};
-    if (!columns.empty()) values = evaluate_rules_for_row_data(rules, columns, row);
-    format.append(out.buffer(), row, values);
-    if (auto ended = out.end_line(); !ended) return std::unexpected(ended.error());
-    lines.items.push_back(build_exported_lead(lead, enriched));
-    set_custom_fields(lines.items.back(), columns, values);
-    lines.claimed_ids.push_back(data.claimed_id_by_lead.at(lead.id));
+class LineWriter {
+ public:
+  LineWriter(Out& out, const std::vector<models::ExportRule>& rules, Format format = {})
+      : out_(out), rules_(rules), format_(std::move(format)), columns_(get_distinct_target_columns(rules)) {}
+
+  std::expected<void, std::string> header() {
+    out_.buffer() += format_.header(columns_);
+    return out_.end_line();
   }
-  return lines;
+
+  // The lines of `part`'s leads (with its charges_by_lead, judge_names, gender_by_lead), their
+  // claims looked up in `claims` (claimed_id_by_lead, enriched_by_claimed, validated_by_claimed).
+  template <class Claims, class Part>
+  std::expected<void, std::string> add(const Claims& claims, const Part& part) {
+    for (const auto& lead : part.leads) {
+      const auto [enriched, validated] = get_lead_status(lead.id, claims.claimed_id_by_lead,
+                                                         claims.enriched_by_claimed, claims.validated_by_claimed);
+      const auto charges = part.charges_by_lead.find(lead.id);
+      const StandardRowData row{
+          .charges = charges == part.charges_by_lead.end() ? nullptr : &charges->second,
+          .judge_name = lead.judge_id ? entry(part.judge_names, *lead.judge_id) : std::nullopt,
+          .predicted_gender = entry(part.gender_by_lead, lead.id),
+          .lead = lead,
+          .is_enriched = enriched,
+          .is_validated = validated};
+      if (!columns_.empty()) values_ = evaluate_rules_for_row_data(rules_, columns_, row);
+      format_.append(out_.buffer(), row, values_);
+      if (auto ended = out_.end_line(); !ended) return std::unexpected(ended.error());
+      lines_.items.push_back(build_exported_lead(lead, enriched));
+      set_custom_fields(lines_.items.back(), columns_, values_);
+      lines_.claimed_ids.push_back(claims.claimed_id_by_lead.at(lead.id));
+    }
+    return {};
+  }
+
+  void expect(std::size_t leads) {
+    lines_.items.reserve(leads);
+    lines_.claimed_ids.reserve(leads);
+  }
+  Lines take() { return std::move(lines_); }
+
+ private:
+  Out& out_;
+  const std::vector<models::ExportRule>& rules_;
+  const Format format_;
+  const std::vector<std::string> columns_;
+  std::vector<std::string> values_;
+  Lines lines_;
+};
+
+// The standard lines of a claimed-lead export, read and written a slice at a time.
+template <class Out>
+std::expected<Lines, std::string> stream_lines(Out& out, app::AppHandle* handle, const app::AppState& state,
+                                               std::string_view tenant_id,
+                                               const std::vector<std::string>& claimed_lead_ids,
+                                               const std::vector<models::ExportRule>& rules) {
+  LineWriter<Out> writer(out, rules);
+  bool started = false;
+  auto streamed = stream_export_data(handle, state, tenant_id, claimed_lead_ids,
+                                     [&](const ExportClaims& claims, ExportSlice& slice) -> std::expected<void, std::string> {
+                                       if (!std::exchange(started, true)) {
+                                         if (auto written = writer.header(); !written) return written;
+                                         writer.expect(claims.lead_ids.size());
+                                       }
+                                       return writer.add(claims, slice);
+                                     });
+  if (!streamed) return std::unexpected(streamed.error());
+  return writer.take();
 }
 
 }  // namespace exports

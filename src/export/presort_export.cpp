@@ -35,16 +35,23 @@ Done admit(db::PgConnection& connection, std::string_view tenant_id, std::size_t
   return {};
 }
 
-// The lines of the presorted leads through `out`, with the rules of the request.
+// The lines of the presorted leads through `out`, with the rules of the request, the leads
+// read a slice at a time in line order.
 template <class Out>
 std::expected<Lines, std::string> write_presorted(Out& out, const app::AppState& state, std::string_view tenant_id,
                                                   const PresortedLeads& presorted, const PresortRequest& request) {
-  return write_lines(out, presorted.data, get_effective_rules(*state.app_db, tenant_id, request.rule_ids),
-                     PresortLines(presorted));
+  const auto rules = get_effective_rules(*state.app_db, tenant_id, request.rule_ids);
+  LineWriter<Out, PresortLines> writer(out, rules, PresortLines(presorted));
+  if (auto written = writer.header(); !written) return std::unexpected(written.error());
+  writer.expect(presorted.line_order.size());
+  auto streamed = stream_slices(nullptr, state, presorted.claims, presorted.line_order, false,
+                                [&](const ExportClaims& claims, ExportSlice& slice) { return writer.add(claims, slice); });
+  if (!streamed) return std::unexpected(streamed.error());
+  return writer.take();
 }
 
 PresortSummary summarize(PresortedLeads& presorted) {
-  PresortSummary summary{.total_leads = presorted.data.leads.size(),
+  PresortSummary summary{.total_leads = presorted.line_order.size(),
                          .presorted_count = presorted.run.pieces.size(),
                          .excluded_count = presorted.run.exclusions.size(),
                          .bundles = std::move(presorted.run.bundles),

@@ -6,6 +6,7 @@
 
 #include "core/uuid.hpp"
 #include "db/app_database.hpp"
+#include "leads/leads_database.hpp"
 #include "presort/imb.hpp"
 #include "presort/pieces.hpp"
 #include "presort/serial_store.hpp"
@@ -26,18 +27,41 @@ PieceByLead pieces_by_lead(const std::vector<PresortAddress>& pieces) {
 }
 
 // Presorted leads first in mailing order (level, bundle id, sequence within the bundle);
-// the stable sort keeps every other lead in the order read.
-void sort_in_mailing_order(std::vector<models::Lead>& leads, const PieceByLead& piece_by_lead) {
+// the stable sort keeps every other lead in the order of the request.
+void sort_in_mailing_order(std::vector<std::int64_t>& lead_ids, const PieceByLead& piece_by_lead) {
   using Key = std::tuple<int, std::optional<std::string_view>, std::optional<std::uint32_t>>;
-  auto key = [&](const models::Lead& lead) -> Key {
-    auto found = piece_by_lead.find(lead.id);
+  auto key = [&](std::int64_t lead_id) -> Key {
+    auto found = piece_by_lead.find(lead_id);
     if (found == piece_by_lead.end() || !found->second->presort_level) return {99, std::nullopt, std::nullopt};
     const PresortAddress& piece = *found->second;
     std::optional<std::string_view> bundle;
     if (piece.bundle_id) bundle = *piece.bundle_id;
     return {static_cast<int>(*piece.presort_level) + 1, bundle, piece.bundle_sequence};
   };
-  std::ranges::stable_sort(leads, {}, key);
+  std::ranges::stable_sort(lead_ids, {}, key);
+}
+
+// The pieces of the claims' leads, in the order of the request, from their mailing addresses.
+std::expected<std::vector<PresortAddress>, std::string> read_pieces(const app::AppState& state,
+                                                                   const ExportClaims& claims) {
+  auto addresses = state.leads_db->get_mailing_addresses(claims.lead_ids);
+  if (!addresses) return std::unexpected(addresses.error().text());
+  std::unordered_map<std::int64_t, std::size_t> at;
+  at.reserve(addresses->size());
+  for (std::size_t i = 0; i < addresses->size(); ++i) at.emplace((*addresses)[i].id, i);
+  std::vector<PresortAddress> pieces;
+  pieces.reserve(addresses->size());
+  for (std::int64_t lead_id : claims.lead_ids) {
+    auto found = at.find(lead_id);
+    if (found == at.end()) continue;
+    models::ClaimedLead claim;
+    claim.id = claims.claimed_id_by_lead.at(lead_id);
+    claim.lead_id = lead_id;
+    claim.enriched = claims.enriched_by_claimed.at(claim.id);
+    claim.validated = claims.validated_by_claimed.at(claim.id);
+    if (auto piece = presort::build_piece(claim, (*addresses)[found->second])) pieces.push_back(std::move(*piece));
+  }
+  return pieces;
 }
 
 // One serial per presorted piece, then the digits of each piece that has one, by lead.
@@ -73,14 +97,16 @@ std::expected<PresortedLeads, std::string> presort_leads(const app::AppState& st
   const std::optional<std::string> mailer_id = (*tenant)->usps_mailer_id;
   const presort::MailClass mail_class = presort::parse_mail_class(request.mail_class);
 
-  auto data = gather_export_data(nullptr, state, tenant_id, request.claimed_lead_ids);
-  if (!data) return std::unexpected(data.error());
-  PresortedLeads presorted{.data = std::move(*data), .with_imb = mailer_id.has_value()};
-  auto pieces = presort::build_pieces(presorted.data.leads, presort::claimed_by_lead(presorted.data.claimed));
-  presorted.run = presort::engine::presort_addresses(std::move(pieces), request.exclude_non_deliverable);
+  auto claims = gather_claims(nullptr, state, tenant_id, request.claimed_lead_ids);
+  if (!claims) return std::unexpected(claims.error());
+  PresortedLeads presorted{.claims = std::move(*claims), .with_imb = mailer_id.has_value()};
+  auto pieces = read_pieces(state, presorted.claims);
+  if (!pieces) return std::unexpected(pieces.error());
+  presorted.run = presort::engine::presort_addresses(std::move(*pieces), request.exclude_non_deliverable);
   const auto& run = presorted.run;
   presorted.statistics = presort::engine::calculate_statistics(run.pieces, run.bundles, run.exclusions);
-  sort_in_mailing_order(presorted.data.leads, pieces_by_lead(run.pieces));
+  presorted.line_order = presorted.claims.lead_ids;
+  sort_in_mailing_order(presorted.line_order, pieces_by_lead(run.pieces));
 
   if (mailer_id)
     if (auto built = build_barcodes(db, tenant_id, *mailer_id, run.pieces, mail_class, presorted.imb_by_lead); !built)

@@ -1,7 +1,8 @@
-// What a presorted export writes: the gathered leads made into mail pieces and bundled, the
-// barcode digits of the pieces when the tenant has a mailer id (serials issued for them),
-// the leads in mailing order, and the line format with the presort columns in front.
-// Safe from any thread; the line format refers to the run it was made of.
+// What a presorted export writes: the claims' mailing addresses made into mail pieces and
+// bundled, the barcode digits of the pieces when the tenant has a mailer id (serials issued
+// for them), the order of the lines, and the line format with the presort columns in front.
+// The leads themselves are read for the lines a slice at a time. Safe from any thread; the
+// line format refers to the run it was made of.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,10 @@
 namespace exports {
 
 struct PresortedLeads {
-  ExportData data;  // leads in line order: the presorted ones in mailing order, then the rest as read
+  ExportClaims claims;
+  // The leads of the lines: the presorted ones in mailing order, then the rest in the
+  // order of the request.
+  std::vector<std::int64_t> line_order;
   presort::engine::PresortRun run;
   presort::PresortStatistics statistics;
   bool with_imb = false;  // the tenant has a mailer id, even an empty or malformed one
@@ -34,7 +38,7 @@ struct PresortedLeads {
 std::expected<PresortedLeads, std::string> presort_leads(const app::AppState& state, std::string_view tenant_id,
                                                          const PresortRequest& request);
 
-// The presort line format of write_lines: level, bundle, sequence and tray of the lead's
+// The presort line format of LineWriter: level, bundle, sequence and tray of the lead's
 // piece (empty without one) and its barcode values when the export carries them.
 class PresortLines {
  public:

@@ -112,6 +112,13 @@ Statement leads_by_ids_statement(const std::vector<std::int64_t>& ids) {
           {db::Param::untyped(id_array_text(ids))}};
 }
 
+Statement mailing_addresses_statement(const std::vector<std::int64_t>& ids) {
+  return {"SELECT l.id, d.city, d.state, d.zip, d.street, d.validated_street, d.validated_city, d.validated_state,\n"
+          "  d.validated_zip, d.validated_zip4, d.address_deliverable\n"
+          "FROM leads l LEFT JOIN persons d ON l.defendant_id = d.id WHERE l.id = ANY(CAST($1 AS BIGINT[]))",
+          {db::Param::untyped(id_array_text(ids))}};
+}
+
 Statement docket_numbers_statement(const std::vector<std::int64_t>& ids) {
   return {"SELECT l.id, l.docket_number FROM leads l WHERE l.id = ANY(CAST($1 AS BIGINT[]))",
           {db::Param::untyped(id_array_text(ids))}};

@@ -56,5 +56,8 @@ LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const 
 Statement leads_by_ids_statement(const std::vector<std::int64_t>& ids);
 // The same with the id and docket number alone.
 Statement docket_numbers_statement(const std::vector<std::int64_t>& ids);
+// The same with the id and the defendant's mailing addresses alone, in the columns
+// parse_mailing_address reads.
+Statement mailing_addresses_statement(const std::vector<std::int64_t>& ids);
 
 }  // namespace leads

@@ -81,6 +81,34 @@ std::expected<std::vector<std::pair<std::int64_t, std::string>>, LeadsError> Lea
   return dockets;
 }
 
+std::expected<std::vector<models::MailingAddress>, LeadsError> LeadsDatabase::get_mailing_addresses(
+    const std::vector<std::int64_t>& ids) const {
+  std::vector<models::MailingAddress> leads;
+  if (ids.empty()) return leads;
+  const Statement statement = mailing_addresses_statement(ids);
+  auto result = pool_->query(statement.sql, statement.params);
+  if (!result) return std::unexpected(query_failure(result.error()));
+  leads.reserve(result->rows());
+  for (int i = 0; i < result->rows(); ++i) {
+    db::Row row(*result, i);
+    models::MailingAddress lead;
+    lead.id = row.i32(0);
+    lead.defendant_city = row.opt_text(1);
+    lead.defendant_state = row.opt_text(2);
+    lead.defendant_zip = row.opt_text(3);
+    lead.defendant_street = row.opt_text(4);
+    lead.defendant_validated_street = row.opt_text(5);
+    lead.defendant_validated_city = row.opt_text(6);
+    lead.defendant_validated_state = row.opt_text(7);
+    lead.defendant_validated_zip = row.opt_text(8);
+    lead.defendant_validated_zip4 = row.opt_text(9);
+    lead.defendant_address_deliverable = row.opt_bool(10);
+    if (row.error()) return std::unexpected(query_failure(*row.error()));
+    leads.push_back(std::move(lead));
+  }
+  return leads;
+}
+
 std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::get_lead_ids_filtered(
     const models::LeadFilter& filter) const {
   return read_filtered_ids(*pool_, filter,

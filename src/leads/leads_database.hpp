@@ -23,6 +23,7 @@
 #include "models/lead_details.hpp"
 #include "models/lead_filter.hpp"
 #include "models/lead_list_result.hpp"
+#include "models/mailing_address.hpp"
 
 namespace leads {
 
@@ -50,6 +51,11 @@ class LeadsDatabase {
   // The id and docket number (empty when NULL) of each lead of `ids` that exists, whatever
   // its phase, each once, in the database's order: get_leads_by_ids narrowed to two columns.
   std::expected<std::vector<std::pair<std::int64_t, std::string>>, LeadsError> get_docket_numbers(
+      const std::vector<std::int64_t>& ids) const;
+
+  // The mailing addresses of the leads of `ids` that get_leads_by_ids would read, in the
+  // database's order: all that a mail piece takes of a lead.
+  std::expected<std::vector<models::MailingAddress>, LeadsError> get_mailing_addresses(
       const std::vector<std::int64_t>& ids) const;
 
   // The ids of at most kMaxFilteredIds complete leads that match `filter`, newest filing

@@ -30,7 +30,7 @@ CommandResult preview_presort(const app::Args& args, app::CommandContext& contex
 
   auto claimed = select_claimed_leads(db, current->second.id, requested);
   if (!claimed) return std::unexpected(claimed.error());
-  auto leads = context.state->leads_db->get_leads_by_ids(lead_ids_of(*claimed));
+  auto leads = context.state->leads_db->get_mailing_addresses(lead_ids_of(*claimed));
   if (!leads) return std::unexpected(leads.error().text());
   const auto pieces = build_pieces(*leads, claimed_by_lead(*claimed));
   return engine::preview_presort(pieces, mail_class, args.boolean("excludeNonDeliverable")).to_json();

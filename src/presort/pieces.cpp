@@ -44,7 +44,11 @@ std::unordered_map<std::int64_t, const models::ClaimedLead*> claimed_by_lead(
   return out;
 }
 
-std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, const models::Lead& lead) {
+namespace {
+
+// A lead and its mailing addresses name the fields alike.
+template <class Lead>
+std::optional<PresortAddress> piece_of(const models::ClaimedLead& claimed, const Lead& lead) {
   PresortAddress piece{.claimed_lead_id = claimed.id,
                        .lead_id = lead.id,
                        .is_deliverable = lead.defendant_address_deliverable.value_or(false)};
@@ -69,16 +73,37 @@ std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, co
   return piece;
 }
 
-std::vector<PresortAddress> build_pieces(const std::vector<models::Lead>& leads,
-                                         const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed) {
+template <class Lead>
+std::vector<PresortAddress> pieces_of(const std::vector<Lead>& leads,
+                                      const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed) {
   std::vector<PresortAddress> pieces;
   pieces.reserve(leads.size());
   for (const auto& lead : leads) {
     auto found = claimed.find(lead.id);
     if (found == claimed.end()) continue;
-    if (auto piece = build_piece(*found->second, lead)) pieces.push_back(std::move(*piece));
+    if (auto piece = piece_of(*found->second, lead)) pieces.push_back(std::move(*piece));
   }
   return pieces;
+}
+
+}  // namespace
+
+std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, const models::Lead& lead) {
+  return piece_of(claimed, lead);
+}
+
+std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, const models::MailingAddress& lead) {
+  return piece_of(claimed, lead);
+}
+
+std::vector<PresortAddress> build_pieces(const std::vector<models::Lead>& leads,
+                                         const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed) {
+  return pieces_of(leads, claimed);
+}
+
+std::vector<PresortAddress> build_pieces(const std::vector<models::MailingAddress>& leads,
+                                         const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed) {
+  return pieces_of(leads, claimed);
 }
 
 }  // namespace presort

@@ -15,6 +15,7 @@
 #include "db/app_database.hpp"
 #include "models/claimed_lead.hpp"
 #include "models/lead.hpp"
+#include "models/mailing_address.hpp"
 #include "presort/types.hpp"
 
 namespace presort {
@@ -35,12 +36,15 @@ std::vector<std::int64_t> lead_ids_of(const std::vector<models::ClaimedLead>& cl
 std::unordered_map<std::int64_t, const models::ClaimedLead*> claimed_by_lead(
     const std::vector<models::ClaimedLead>& claimed);
 
-// The piece of one lead, or none when its claim is neither validated nor enriched or the
-// chosen address lacks a street, city, state or ZIP.
+// The piece of one lead (whole, or its mailing addresses alone), or none when its claim is
+// neither validated nor enriched or the chosen address lacks a street, city, state or ZIP.
 std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, const models::Lead& lead);
+std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, const models::MailingAddress& lead);
 
 // One piece per lead that gives one, in lead order; leads without a claimed lead give none.
 std::vector<PresortAddress> build_pieces(const std::vector<models::Lead>& leads,
+                                         const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed);
+std::vector<PresortAddress> build_pieces(const std::vector<models::MailingAddress>& leads,
                                          const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed);
 
 }  // namespace presort

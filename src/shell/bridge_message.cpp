@@ -1,11 +1,12 @@
 #include "shell/bridge_message.hpp"
 
+#include "core/byte_json.hpp"
 #include "shell/bridge_script_source.hpp"
 
 namespace shell {
 
-std::expected<BridgeRequest, std::string> parse_bridge_request(std::string_view text) {
-  auto value = core::parse_checked(text);
+std::expected<BridgeRequest, std::string> parse_bridge_request(std::string text) {
+  auto value = core::parse_with_bytes(std::move(text));
   if (!value) return std::unexpected("invalid bridge message: " + value.error());
   if (!value->is_object()) return std::unexpected("invalid bridge message");
   auto& object = *value;
@@ -20,8 +21,11 @@ std::expected<BridgeRequest, std::string> parse_bridge_request(std::string_view 
 
 std::string answer_text(bool ok, const core::Json& value) {
   // Written around the value's own text: wrapping it in an object first would copy a whole
-  // page of leads.
-  return std::string(ok ? "{\"ok\":" : "{\"err\":") + core::to_text(value) + "}";
+  // page of leads (or a file's bytes).
+  std::string text = ok ? "{\"ok\":" : "{\"err\":";
+  core::append_text_with_bytes(text, value);
+  text += '}';
+  return text;
 }
 
 std::string event_delivery_script(std::string_view event, const core::Json& payload) {

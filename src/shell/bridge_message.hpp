@@ -17,10 +17,12 @@ struct BridgeRequest {
   core::Json args = core::Json::object();  // anything but an object reads as no arguments
 };
 
-// The request, or the shell's own refusal text when the message is not one.
-std::expected<BridgeRequest, std::string> parse_bridge_request(std::string_view text);
+// The request, or the shell's own refusal text when the message is not one. Byte values in
+// the arguments are binary values (core/byte_json.hpp); the text is consumed.
+std::expected<BridgeRequest, std::string> parse_bridge_request(std::string text);
 
-// The answer a page's invocation resolves or rejects with: {"ok": value} or {"err": value}.
+// The answer a page's invocation resolves or rejects with: {"ok": value} or {"err": value},
+// binary values in the compact form.
 std::string answer_text(bool ok, const core::Json& value);
 
 // The script that hands one event to a page's listeners.

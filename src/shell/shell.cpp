@@ -71,7 +71,7 @@ void Shell::manage(std::unique_ptr<app::AppState> state) {
 
 void Shell::finish_start() {
   started_ = true;
-  for (auto& held : std::exchange(held_, {})) invoke(*held.from, held.message, std::move(held.responder));
+  for (auto& held : std::exchange(held_, {})) invoke(*held.from, std::move(held.message), std::move(held.responder));
 }
 
 Window& Shell::open_window(const WindowConfig& config, const std::string& uri, WebKitWebContext* web_context) {
@@ -120,12 +120,12 @@ void Shell::window_closed(Window& window) {
   if (windows_.empty()) gtk_main_quit();
 }
 
-void Shell::invoke(Window& from, std::string_view message, std::shared_ptr<app::Responder> responder) {
+void Shell::invoke(Window& from, std::string message, std::shared_ptr<app::Responder> responder) {
   if (!started_) {
-    held_.push_back({&from, std::string(message), std::move(responder)});
+    held_.push_back({&from, std::move(message), std::move(responder)});
     return;
   }
-  auto request = parse_bridge_request(message);
+  auto request = parse_bridge_request(std::move(message));
   if (!request) {
     responder->reject(request.error());
     return;
@@ -140,9 +140,7 @@ void Shell::invoke(Window& from, std::string_view message, std::shared_ptr<app::
     return;
   }
   std::string name = request->cmd;
-  // Program commands read bytes as lists of numbers.
-  core::Json args = expand_bytes(std::move(request->args));
-  if (!handler_ || !handler_(*this, app::Invocation{name, std::move(args), responder}))
+  if (!handler_ || !handler_(*this, app::Invocation{name, std::move(request->args), responder}))
     responder->reject(app::command_not_found(name));
 }
 

@@ -68,7 +68,7 @@ class Shell {
 
   // Decides and runs one invocation posted by the page of `from`; before start-up has
   // finished it is held, so that no command runs without the managed state.
-  void invoke(Window& from, std::string_view message, std::shared_ptr<app::Responder> responder);
+  void invoke(Window& from, std::string message, std::shared_ptr<app::Responder> responder);
 
  private:
   friend class Window;

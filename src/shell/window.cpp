@@ -138,7 +138,7 @@ gboolean Window::on_message(WebKitUserContentManager*, JSCValue* value, WebKitSc
     text = chars;
     g_free(chars);
   }
-  window->shell_.invoke(*window, text, std::move(responder));
+  window->shell_.invoke(*window, std::move(text), std::move(responder));
   return TRUE;
 }
 

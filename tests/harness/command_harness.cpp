@@ -1,7 +1,8 @@
 // Test tool: the product's start-up without a window. Reads one invocation per line on
 // standard input, {"id":N,"cmd":"name","args":{...}}, and writes {"id":N,"ok":value} or
 // {"id":N,"err":text} per answer and {"event":name,"payload":value} per event, one per
-// line. At end of input it waits for the open answers and exits 0.
+// line. At end of input it waits for the open answers and exits 0. Bytes travel as the
+// bridge carries them, {"__zizivido_bytes__":base64}; lists of numbers are read too.
 // Windows on outside pages (the sign-in) are stand-ins that walk the page's redirects over
 // HTTPS (harness/stand_in_windows.hpp); the line {"close_window":label} closes one as a
 // user would. ZZ_HARNESS_REFRESH_INTERVAL_MS shortens the token refresh task's interval.
@@ -11,12 +12,14 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "app/app_handle.hpp"
 #include "app/dispatcher.hpp"
 #include "app/startup.hpp"
 #include "core/env_file.hpp"
 #include "core/env_var.hpp"
+#include "core/byte_json.hpp"
 #include "core/json.hpp"
 #include "harness/stand_in_windows.hpp"
 
@@ -26,10 +29,11 @@ using core::Json;
 
 class Output {
  public:
-  void line(const Json& value) {
+  void line(const Json& value) { text(core::to_text_with_bytes(value)); }
+  void text(std::string line) {
+    line += '\n';
     std::lock_guard lock(mutex_);
-    std::string text = core::to_text(value) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
   }
 
@@ -69,7 +73,11 @@ class LineResponder : public app::Responder {
  private:
   void answer(const char* key, const Json& value) {
     if (answered_.exchange(true)) return;
-    out_.line(Json{{"id", id_}, {key, value}});
+    // Written around the value's text: a file's bytes are not copied into another tree.
+    std::string text = "{\"id\":" + core::to_text(id_) + ",\"" + key + "\":";
+    core::append_text_with_bytes(text, value);
+    text += '}';
+    out_.text(std::move(text));
     open_.done();
   }
 
@@ -119,7 +127,7 @@ int main() {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    auto parsed = core::parse_checked(line);
+    auto parsed = core::parse_with_bytes(std::exchange(line, std::string()));
     if (!parsed) {
       out.line(Json{{"id", nullptr}, {"err", "bad invocation line: " + parsed.error()}});
       continue;
@@ -135,8 +143,9 @@ int main() {
     }
     Json id = request.value("id", Json(nullptr));
     auto responder = std::make_shared<LineResponder>(id, out, open);
-    app::Invocation invocation{request["cmd"].get<std::string>(), request.value("args", Json::object()),
-                               responder};
+    Json args = Json::object();
+    if (auto it = request.find("args"); it != request.end()) args = std::move(*it);
+    app::Invocation invocation{request["cmd"].get<std::string>(), std::move(args), responder};
     std::string name = invocation.name;
     if (!dispatcher.dispatch(std::move(invocation))) responder->reject(app::command_not_found(name));
   }

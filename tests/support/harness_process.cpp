@@ -188,11 +188,13 @@ void HarnessProcess::read_stdout() {
   for (;;) {
     ssize_t n = ::read(stdout_fd_, buf, sizeof buf);
     if (n <= 0) break;
+    // Only the new part can end a line: a file's bytes make lines of many megabytes.
+    std::size_t nl = pending.size();
     pending.append(buf, static_cast<std::size_t>(n));
-    std::size_t nl;
-    while ((nl = pending.find('\n')) != std::string::npos) {
+    while ((nl = pending.find('\n', nl)) != std::string::npos) {
       std::string line = pending.substr(0, nl);
       pending.erase(0, nl + 1);
+      nl = 0;
       auto value = core::parse(line);
       std::lock_guard lock(mutex_);
       all_stdout_ += line + "\n";

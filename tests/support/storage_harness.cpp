@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "core/byte_json.hpp"
 #include "core/env_var.hpp"
 
 namespace testing_support {
@@ -83,10 +84,10 @@ Json byte_json(const std::string& bytes) {
   return out;
 }
 
-std::string json_bytes(const Json& array) {
-  std::string out;
-  for (const auto& value : array) out.push_back(static_cast<char>(value.get<int>()));
-  return out;
+std::string json_bytes(const Json& value) {
+  auto bytes = core::read_bytes(value);
+  if (!bytes) throw std::runtime_error("no bytes: " + value.dump().substr(0, 200));
+  return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace testing_support

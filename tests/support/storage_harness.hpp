@@ -38,8 +38,9 @@ class StorageHarness : public SignedInHarness {
 // One call of each command that works on a stored path, besides uploads and exports.
 std::vector<std::pair<std::string, core::Json>> path_command_calls();
 
-// Bytes as a JSON array of 0..255, and back.
+// Bytes as a JSON array of 0..255 (the older form callers may still send), and the bytes of
+// an answer in any form the harness writes.
 core::Json byte_json(const std::string& bytes);
-std::string json_bytes(const core::Json& array);
+std::string json_bytes(const core::Json& value);
 
 }  // namespace testing_support

@@ -192,6 +192,18 @@ TEST_F(StorageAndLetters, StorageFromEnablingToDeletingAndALetterSavedAsDocx) {
   ASSERT_TRUE(wait_storage([](const Json& s) { return !has_row(s, "ledger.bin") && s["dialog"].is_null(); })) << last.dump();
   EXPECT_EQ(listing("/reports"), Json({"folder /reports/scans"}));
 
+  // 20 MB up and down again through the real bridge, byte for byte, as the page's own types.
+  Json big = host->eval(window_test::kPrelude + R"(
+const data = new Uint8Array(20 * 1024 * 1024);
+let x = 7;
+for (let i = 0; i < data.length; i++) { x = (Math.imul(x, 1103515245) + 12345) >>> 0; data[i] = x >>> 24; }
+const up = await settle(ipc.invoke("storage_upload_file", { path: "/reports/big.bin", data, contentType: "application/octet-stream" }));
+const back = await settle(ipc.invoke("storage_download_file", { path: "/reports/big.bin" }));
+let same = back.ok instanceof Uint8Array && back.ok.length === data.length;
+for (let i = 0; same && i < data.length; i++) same = back.ok[i] === data[i];
+return { size: up.ok ? up.ok.size_bytes : up, type: Object.prototype.toString.call(back.ok), same };)");
+  EXPECT_EQ(big, Json({{"size", 20 * 1024 * 1024}, {"type", "[object Uint8Array]"}, {"same", true}}));
+
   // A letter written by the chat service and saved as a Word document.
   chat.queue(Json::array({ChatPeer::answer("# Notice\nDear {{first_name}},\n\nPlease **call us** today.", 120)}));
   press("document.querySelector('aside[aria-label=Sidebar] button[aria-label=\"AI Letters\"]')");

@@ -13,7 +13,7 @@ std::optional<std::string> check_shell_args(std::string_view command, const std:
 
 app::ArgSpec bytes_arg(std::string_view key) {
   return {key, [](const core::Json& v) -> core::reader::Result<void> {
-            if (read_bytes(v)) return {};
+            if (v.is_binary() || read_bytes(v)) return {};
             return std::unexpected(core::reader::invalid_type(v, "a byte array"));
           }};
 }

@@ -1,6 +1,7 @@
 #include "storage/commands/file_commands.hpp"
 
 #include "app/app_state.hpp"
+#include "core/byte_json.hpp"
 #include "storage/access.hpp"
 #include "storage/commands/content_type.hpp"
 #include "storage/commands/session.hpp"
@@ -42,12 +43,6 @@ models::StorageItem my_files(std::string_view user_id) {
           .path = "/" + storage::init::personal_folder(user_id),
           .type = models::StorageItemType::Folder,
           .is_personal_folder = true};
-}
-
-Json byte_array(const std::string& bytes) {
-  Json out = Json::array();
-  for (unsigned char c : bytes) out.push_back(static_cast<int>(c));
-  return out;
 }
 
 }  // namespace
@@ -109,7 +104,7 @@ CommandResult storage_upload_file(const app::Args& args, app::CommandContext& co
   const auto delta = storage::quota::upload_delta(size, *replaced);
   if (auto reserved = worded(storage::quota::reserve_upload(db, user->tenant_id, size, delta)); !reserved)
     return std::unexpected(reserved.error());
-  if (auto stored = (*provider)->upload(path, std::string(data.begin(), data.end()), content_type);
+  if (auto stored = (*provider)->upload(path, core::as_text(data), content_type);
       !stored) {
     (void)storage::quota::release_upload(db, user->tenant_id, delta);
     return std::unexpected(storage_error_to_string(stored.error()));
@@ -129,7 +124,9 @@ CommandResult storage_download_file(const app::Args& args, app::CommandContext& 
   if (!opened) return std::unexpected(opened.error());
   auto bytes = worded(opened->provider->download(path));
   if (!bytes) return std::unexpected(bytes.error());
-  return byte_array(*bytes);
+  Json answer = Json::binary(std::vector<std::uint8_t>{});
+  answer.get_binary().assign(bytes->begin(), bytes->end());
+  return answer;
 }
 
 CommandResult storage_get_download_url(const app::Args& args, app::CommandContext& context) {

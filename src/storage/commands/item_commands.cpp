@@ -1,6 +1,7 @@
 #include "storage/commands/item_commands.hpp"
 
 #include "app/app_state.hpp"
+#include "core/byte_json.hpp"
 #include "storage/commands/content_type.hpp"
 #include "storage/commands/session.hpp"
 #include "storage/operations/exports.hpp"
@@ -78,7 +79,7 @@ CommandResult storage_export_leads(const app::Args& args, app::CommandContext& c
   const std::string content_type = args.text("contentType");
   if (auto usable = check_content_type(content_type); !usable) return std::unexpected(usable.error());
   auto result = worded(storage::operations::exports::export_to_cloud(
-      db, user->tenant_id, user->user_id, user->role, args.text("filename"), std::string(data.begin(), data.end()),
+      db, user->tenant_id, user->user_id, user->role, args.text("filename"), core::as_text(data),
       content_type));
   if (!result) return std::unexpected(result.error());
   Json answer;

@@ -103,15 +103,15 @@ StorageResult<std::string> validate_filename(std::string_view filename) {
 
 StorageResult<ExportResult> export_to_cloud(const db::AppDatabase& db, std::string_view tenant_id,
                                             std::string_view user_id, models::UserRole role,
-                                            std::string_view filename, std::string bytes,
+                                            std::string_view filename, std::string_view bytes,
                                             std::string_view content_type) {
-  return export_to_cloud_at(db, tenant_id, user_id, role, filename, std::move(bytes), content_type,
+  return export_to_cloud_at(db, tenant_id, user_id, role, filename, bytes, content_type,
                             std::chrono::system_clock::now());
 }
 
 StorageResult<ExportResult> export_to_cloud_at(const db::AppDatabase& db, std::string_view tenant_id,
                                                std::string_view user_id, models::UserRole role,
-                                               std::string_view filename, std::string bytes,
+                                               std::string_view filename, std::string_view bytes,
                                                std::string_view content_type, core::SystemTime now) {
   auto settings = db.get_storage_settings(tenant_id);
   if (!settings) return std::unexpected(StorageError::api(settings.error().text()));
@@ -134,7 +134,7 @@ StorageResult<ExportResult> export_to_cloud_at(const db::AppDatabase& db, std::s
   const quota::UsageDelta delta{size, 1};
   if (auto reserved = quota::reserve_upload(db, tenant_id, size, delta); !reserved)
     return std::unexpected(reserved.error());
-  if (auto uploaded = (*provider)->upload(path, std::move(bytes), std::string(content_type)); !uploaded) {
+  if (auto uploaded = (*provider)->upload(path, bytes, std::string(content_type)); !uploaded) {
     (void)quota::release_upload(db, tenant_id, delta);
     return std::unexpected(uploaded.error());
   }

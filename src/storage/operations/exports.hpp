@@ -35,13 +35,13 @@ providers::StorageResult<std::string> validate_filename(std::string_view filenam
 // Usage grows by the bytes and one file; no usage event is recorded (the caller's own).
 providers::StorageResult<ExportResult> export_to_cloud(const db::AppDatabase& db, std::string_view tenant_id,
                                                        std::string_view user_id, models::UserRole role,
-                                                       std::string_view filename, std::string bytes,
+                                                       std::string_view filename, std::string_view bytes,
                                                        std::string_view content_type);
 
 // The same with the time stamp taken from `now`.
 providers::StorageResult<ExportResult> export_to_cloud_at(const db::AppDatabase& db, std::string_view tenant_id,
                                                           std::string_view user_id, models::UserRole role,
-                                                          std::string_view filename, std::string bytes,
+                                                          std::string_view filename, std::string_view bytes,
                                                           std::string_view content_type, core::SystemTime now);
 
 }  // namespace storage::operations::exports

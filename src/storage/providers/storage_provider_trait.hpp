@@ -32,7 +32,9 @@ class StorageProviderTrait {
 
   // The folder's entries: folders first, then files, each group in the service's order.
   virtual StorageResult<std::vector<models::StorageItem>> list(const std::string& path) const = 0;
-  virtual StorageResult<void> upload(const std::string& path, std::string bytes, const std::string& content_type) const = 0;
+  // The bytes are sent as they lie; the caller keeps them until it returns.
+  virtual StorageResult<void> upload(const std::string& path, std::string_view bytes,
+                                     const std::string& content_type) const = 0;
   // NotFound (with the path as given) when nothing is stored under the path.
   virtual StorageResult<std::string> download(const std::string& path) const = 0;
   // A file, or a folder with everything below it. The root and the default folders are

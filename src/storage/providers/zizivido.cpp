@@ -81,10 +81,10 @@ StorageResult<std::vector<models::StorageItem>> ZizividoProvider::list(const std
   return build_listing(pages, base_path_, prefix);
 }
 
-StorageResult<void> ZizividoProvider::upload(const std::string& path, std::string bytes,
+StorageResult<void> ZizividoProvider::upload(const std::string& path, std::string_view bytes,
                                              const std::string& content_type) const {
   if (auto ok = check_paths(path); !ok) return std::unexpected(ok.error());
-  auto stored = client_.put_object(bucket_, key_of(path), std::move(bytes), content_type);
+  auto stored = client_.put_object(bucket_, key_of(path), bytes, content_type);
   if (!stored) return std::unexpected(kind_error(stored.error()));
   return {};
 }

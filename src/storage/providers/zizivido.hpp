@@ -21,7 +21,7 @@ class ZizividoProvider final : public StorageProviderTrait {
   static StorageResult<ZizividoProvider> from_config(StorageConfig config, core::HttpClientOptions http = {});
 
   StorageResult<std::vector<models::StorageItem>> list(const std::string& path) const override;
-  StorageResult<void> upload(const std::string& path, std::string bytes, const std::string& content_type) const override;
+  StorageResult<void> upload(const std::string& path, std::string_view bytes, const std::string& content_type) const override;
   StorageResult<std::string> download(const std::string& path) const override;
   using StorageProviderTrait::delete_item;
   StorageResult<void> delete_item(const std::string& path, Removed& removed) const override;

@@ -90,12 +90,12 @@ Client::Client(std::string scheme, std::string host, SigningCredentials credenti
     : scheme_(std::move(scheme)), host_(std::move(host)), credentials_(std::move(credentials)), http_(std::move(http)) {}
 
 core::HttpRequest Client::request(const std::string& method, const std::string& bucket,
-                                  const std::string& path_and_query, std::string body) const {
+                                  const std::string& path_and_query, std::string_view body) const {
   core::HttpRequest r;
   r.method = method;
   r.url = scheme_ + "://" + bucket + "." + host_ + path_and_query;
   r.headers.push_back({"x-amz-content-sha256", body.empty() ? kEmptyPayloadHash : core::hex_lower(core::sha256(body))});
-  if (method == "PUT") r.body = std::move(body);
+  if (method == "PUT") r.put_body = body;
   r.aws_sigv4 = core::AwsSigning{"aws:amz:" + credentials_.region + ":" + credentials_.service,
                                  credentials_.access_key_id, credentials_.secret_access_key};
   r.path_as_is = true;
@@ -125,9 +125,9 @@ Result<ListPage> Client::list_objects_v2(const std::string& bucket, const ListQu
   return std::move(*page);
 }
 
-Result<void> Client::put_object(const std::string& bucket, const std::string& key, std::string body,
+Result<void> Client::put_object(const std::string& bucket, const std::string& key, std::string_view body,
                                 const std::optional<std::string>& content_type) const {
-  auto r = request("PUT", bucket, encode_key_path(key), std::move(body));
+  auto r = request("PUT", bucket, encode_key_path(key), body);
   // libcurl's signing cannot sign an empty header, so an empty type is left out.
   if (content_type && !content_type->empty()) r.headers.push_back({"Content-Type", *content_type});
   auto answer = send(r);

@@ -60,7 +60,8 @@ class Client {
 
   Result<ListPage> list_objects_v2(const std::string& bucket, const ListQuery& query) const;
   // Without a content type (or with an empty one) no Content-Type header is sent.
-  Result<void> put_object(const std::string& bucket, const std::string& key, std::string body,
+  // The body is sent from where it lies, without a copy.
+  Result<void> put_object(const std::string& bucket, const std::string& key, std::string_view body,
                           const std::optional<std::string>& content_type) const;
   Result<std::string> get_object(const std::string& bucket, const std::string& key) const;
   // The content length (0 when the answer gives none).
@@ -75,7 +76,7 @@ class Client {
   Client(std::string scheme, std::string host, SigningCredentials credentials, core::HttpClientOptions http);
 
   core::HttpRequest request(const std::string& method, const std::string& bucket, const std::string& path_and_query,
-                            std::string body = {}) const;
+                            std::string_view body = {}) const;
   Result<core::HttpResponse> send(const core::HttpRequest& request) const;
 
   std::string scheme_;

@@ -37,6 +37,7 @@
 
 #include "app/command_table.hpp"
 #include "auth/editor_access.hpp"
+#include "core/byte_json.hpp"
 #include "support/signed_in_harness.hpp"
 #include "support/storage_harness.hpp"
 #include "support/table_rows.hpp"
@@ -236,16 +237,12 @@ std::string lower(std::string text) {
   return text;
 }
 
-// The answer as searchable text; file bytes (an array of 0..255) are added as text.
+// The answer as searchable text; file bytes (base64, or an array of 0..255) are added as text.
 std::string answer_text(const Json& answer) {
   std::string text = answer.dump();
   const Json value = answer.value("ok", Json());
-  if (value.is_array() && !value.empty() && std::all_of(value.begin(), value.end(), [](const Json& b) {
-        return b.is_number_unsigned() && b.get<unsigned>() < 256;
-      })) {
-    text += "\n";
-    for (const Json& b : value) text += static_cast<char>(b.get<unsigned>());
-  }
+  if ((value.is_array() && !value.empty()) || value.is_object())
+    if (auto bytes = core::read_bytes(value)) text += "\n" + std::string(bytes->begin(), bytes->end());
   return lower(text);
 }
 

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/base64.hpp"
 #include "core/http_client.hpp"
 #include "support/s3_peer.hpp"
 #include "support/storage_harness.hpp"
@@ -108,6 +109,26 @@ TEST_F(StorageFileCommands, UploadsFitTheQuotaToTheByteAndALinkFetchesTheBytes) 
   EXPECT_EQ(h->upload("/uploads/a.txt", "x")["err"], "Permission denied: User does not have write permission for uploads/a.txt");
   EXPECT_EQ(h->upload("uploads/../exports/a.txt", "x")["err"],
             "Invalid path: \".\" and \"..\" segments are not allowed");
+}
+
+TEST_F(StorageFileCommands, BytesTravelAsBase64BothWaysAndListsOfNumbersStillRead) {
+  h->enable(1);
+  std::string every;
+  for (int i = 0; i < 256 * 3 + 1; ++i) every.push_back(static_cast<char>(i % 256));
+  const Json compact = {{"__zizivido_bytes__", core::encode_base64({reinterpret_cast<const std::uint8_t*>(every.data()), every.size()})}};
+  EXPECT_EQ(h->ok("storage_upload_file", {{"path", "uploads/c.bin"}, {"data", compact}, {"contentType", "application/octet-stream"}})["size_bytes"],
+            every.size());
+  EXPECT_TRUE(h->upload("uploads/n.bin", every).contains("ok"));  // a list of numbers
+  for (const char* path : {"uploads/c.bin", "uploads/n.bin"}) {
+    const Json answer = h->ok("storage_download_file", {{"path", path}});
+    EXPECT_EQ(answer, compact) << path;  // one text, no list of numbers
+  }
+  EXPECT_EQ(h->usage(), (Usage{2 * static_cast<std::int64_t>(every.size()), 2}));
+  // Text that is no base64 is refused as before and nothing is stored.
+  EXPECT_EQ(h->err("storage_upload_file", {{"path", "uploads/bad.bin"}, {"data", {{"__zizivido_bytes__", "no base64!"}}},
+                                          {"contentType", "text/plain"}}),
+            "invalid args `data` for command `storage_upload_file`: invalid type: map, expected a sequence");
+  EXPECT_EQ(h->err("storage_download_file", {{"path", "uploads/bad.bin"}}), "File not found: uploads/bad.bin");
 }
 
 TEST_F(StorageFileCommands, AContentTypeHoldingALineBreakIsRefusedBeforeAnyRequest) {

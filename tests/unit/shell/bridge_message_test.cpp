@@ -21,6 +21,12 @@ TEST(BridgeMessage, ReadsTheInvocationAPagePosts) {
 
   for (const char* bad : {"", "not json", "[]", R"({"args":{}})", R"({"cmd":5})"})
     EXPECT_FALSE(shell::parse_bridge_request(bad)) << bad;
+
+  // A page's Uint8Array reaches the command as one binary value.
+  auto upload = shell::parse_bridge_request(
+      R"({"key":"k","cmd":"storage_upload_file","args":{"path":"/a","data":{"__zizivido_bytes__":"AP8="}}})");
+  ASSERT_TRUE(upload);
+  EXPECT_EQ(upload->args["data"], Json::binary(std::vector<std::uint8_t>{0, 255}));
 }
 
 TEST(BridgeMessage, DeeplyNestedArgumentsAreRefusedBeforeAnyCopy) {
@@ -34,6 +40,7 @@ TEST(BridgeMessage, DeeplyNestedArgumentsAreRefusedBeforeAnyCopy) {
 TEST(BridgeMessage, AnswersAndEventsAreCompactJson) {
   EXPECT_EQ(shell::answer_text(true, Json({{"b", 1}, {"a", nullptr}})), R"({"ok":{"b":1,"a":null}})");
   EXPECT_EQ(shell::answer_text(false, "Not authenticated"), R"({"err":"Not authenticated"})");
+  EXPECT_EQ(shell::answer_text(true, Json::binary(std::vector<std::uint8_t>{0, 255})), R"({"ok":{"__zizivido_bytes__":"AP8="}})");
   EXPECT_EQ(shell::event_delivery_script("export:progress", Json({{"step", "x"}})),
             "window.__ZIZIVIDO_IPC_EVENTS__&&window.__ZIZIVIDO_IPC_EVENTS__.deliver(\"export:progress\","
             "{\"step\":\"x\"});");

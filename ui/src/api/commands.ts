@@ -266,7 +266,7 @@ export const storageGetQuota = () => invoke<StorageQuotaResponse>("storage_get_q
 export const storageListFiles = (path: string) =>
   invoke<StorageItem[]>("storage_list_files", { path });
 
-/** The bytes travel as a JSON list of numbers 0 to 255. */
+/** The bytes go as a Uint8Array, which the bridge carries as base64. */
 export const storageUploadFile = (
   path: string,
   data: Uint8Array | readonly number[],
@@ -274,7 +274,7 @@ export const storageUploadFile = (
 ) =>
   invoke<UploadResponse>("storage_upload_file", {
     path,
-    data: Array.from(data),
+    data: data instanceof Uint8Array ? data : Uint8Array.from(data),
     contentType: contentType || "application/octet-stream",
   });
 

@@ -111,10 +111,16 @@ const ENCODINGS: [string, () => Promise<unknown>, string, Record<string, unknown
     { request: { rule: RULE, sample_lead: { amount: "12" } } },
   ],
   [
-    "file bytes as a list of numbers, with the fallback content type",
+    "file bytes as bytes, with the fallback content type",
     () => commands.storageUploadFile("/documents/a.bin", new Uint8Array([0, 127, 255]), ""),
     "storage_upload_file",
-    { path: "/documents/a.bin", data: [0, 127, 255], contentType: "application/octet-stream" },
+    { path: "/documents/a.bin", data: new Uint8Array([0, 127, 255]), contentType: "application/octet-stream" },
+  ],
+  [
+    "a list of numbers as bytes too",
+    () => commands.storageUploadFile("/documents/a.bin", [1, 2], "text/plain"),
+    "storage_upload_file",
+    { path: "/documents/a.bin", data: new Uint8Array([1, 2]), contentType: "text/plain" },
   ],
   [
     "a download link without expiry leaves the key out",

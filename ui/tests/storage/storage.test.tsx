@@ -288,9 +288,9 @@ describe("uploads", () => {
     await flush();
     expect(box.getByText("Uploading 2 of 3 files")).toBeInTheDocument();
     expect(uploads).toEqual([
-      { path: "/uploads/a.csv", data: [97, 44, 98, 10], contentType: "text/csv" },
-      { path: "/uploads/b.bin", data: [0, 255], contentType: "application/octet-stream" },
-      { path: "/uploads/c.txt", data: [104, 105], contentType: "text/plain" },
+      { path: "/uploads/a.csv", data: new Uint8Array([97, 44, 98, 10]), contentType: "text/csv" },
+      { path: "/uploads/b.bin", data: new Uint8Array([0, 255]), contentType: "application/octet-stream" },
+      { path: "/uploads/c.txt", data: new Uint8Array([104, 105]), contentType: "text/plain" },
     ]);
     expect(screen.queryByText(/quota exceeded/)).toBeNull();
     expect(chooser().value).toBe("");
@@ -350,11 +350,11 @@ describe("uploads", () => {
     await flush();
     expect(screen.queryByText("Drop files to upload")).toBeNull();
     expect(app.callsOf("storage_upload_file").map((c) => c.args)).toEqual([
-      { path: "/uploads/scans/a.pdf", data: [37, 80], contentType: "application/pdf" },
-      { path: "/uploads/scans/2024/b.csv", data: [49], contentType: "text/csv" },
+      { path: "/uploads/scans/a.pdf", data: new Uint8Array([37, 80]), contentType: "application/pdf" },
+      { path: "/uploads/scans/2024/b.csv", data: new Uint8Array([49]), contentType: "text/csv" },
       // Its own kind cannot be read, so the listing's kind counts.
-      { path: "/uploads/scans/broken.txt", data: [50], contentType: "text/plain" },
-      { path: "/uploads/photo.JPG", data: [255, 216], contentType: "image/jpeg" },
+      { path: "/uploads/scans/broken.txt", data: new Uint8Array([50]), contentType: "text/plain" },
+      { path: "/uploads/photo.JPG", data: new Uint8Array([255, 216]), contentType: "image/jpeg" },
     ]);
   });
 
