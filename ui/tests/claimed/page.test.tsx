@@ -86,6 +86,27 @@ describe("paging and counting", () => {
     expect(screen.queryByText(/selected$/)).toBeNull();
   });
 
+  it("a change that reloads the list reloads its total too, so every page stays reachable", async () => {
+    const app = await openClaimed({ get_claimed_leads: pagedClaims(7), get_claimed_leads_count: 7 });
+    fireEvent.change(screen.getByRole("combobox", { name: "Rows per page:" }), { target: { value: "10" } });
+    await flush();
+    expect(pager()).toBe("Page 1 of 1 (7 total)");
+
+    // 25 more claimed elsewhere: the claim invalidates the "claimed-leads" prefix
+    app.answer("get_claimed_leads", pagedClaims(32));
+    app.answer("get_claimed_leads_count", 32);
+    await act(() => app.client.invalidateQueries({ queryKey: ["claimed-leads"] }));
+    await flush();
+    expect(screen.getByText("32 claimed leads")).toBeInTheDocument();
+    expect(pager()).toBe("Page 1 of 4 (32 total)");
+    for (let page = 1; page < 4; page++) {
+      fireEvent.click(button("Next"));
+      await flush();
+    }
+    expect(pager()).toBe("Page 4 of 4 (32 total)");
+    expect(bodyRows().map((row) => row.textContent)).toEqual([expect.stringContaining("0000031"), expect.stringContaining("0000032")]);
+  });
+
   it("a failed count falls back to the rows on the page and page 1 of 1 without a total", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     await openClaimed({ get_claimed_leads_count: rejectWith("Database error: boom") });

@@ -69,7 +69,9 @@ export function ClaimedLeadsPage() {
     queryKey: ["claimed-leads", request],
     queryFn: () => getClaimedLeads({ limit: request.limit, offset: request.offset }, filter),
   });
-  const count = useQuery({ queryKey: ["claimed-leads-count", filter], queryFn: () => getClaimedLeadsCount(filter) });
+  // Under the list's prefix, so every change that reloads the list (claims, batches, exports,
+  // notes and flags) reloads the total with it and no page becomes unreachable.
+  const count = useQuery({ queryKey: ["claimed-leads", "count", filter], queryFn: () => getClaimedLeadsCount(filter) });
 
   const rules = useQuery({ queryKey: ["export-rules"], queryFn: getExportRules });
 
