@@ -220,6 +220,36 @@ describe("rules", () => {
   });
 });
 
+describe("rules changed in Settings", () => {
+  it("a rule created in Settings is offered by the next export at once", async () => {
+    const stored: ExportRule[] = [];
+    const app = await openClaimed({
+      get_export_rules: () => [...stored],
+      create_export_rule: ({ rule: input }: { rule: ExportRule }) => {
+        const made = rule("r-new", true, input.action, input.name);
+        stored.push(made);
+        return made;
+      },
+      storage_get_status: { enabled: false, plan_allows_storage: false },
+    });
+    const sidebar = () => within(screen.getByRole("complementary", { name: "Sidebar" }));
+    fireEvent.click(sidebar().getByRole("button", { name: "Settings" }));
+    await flush();
+    fireEvent.click(within(screen.getByRole("navigation", { name: "Settings tabs" })).getByRole("button", { name: /^Export Rules/ }));
+    await flush();
+    fireEvent.click(button("Load Civil Claim Template"));
+    await flush();
+    expect(app.callsOf("create_export_rule")).toHaveLength(1);
+
+    fireEvent.click(sidebar().getByRole("button", { name: "Claimed Leads" }));
+    await flush();
+    fireEvent.click(within(rowOf(1)).getByRole("checkbox"));
+    fireEvent.click(button("Export CSV"));
+    await flush();
+    expect(check(/Apply Export Rules \(1 of 1 active\)/)).toBeChecked();
+  });
+});
+
 describe("presort", () => {
   it("loads the preview and quota on every change of its choices and shows only the first warning", async () => {
     const app = await openExport({ preview_presort: PREVIEW, get_presort_quota: { daily_remaining: 7 } });
