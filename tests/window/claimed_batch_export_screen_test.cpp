@@ -170,9 +170,9 @@ TEST_F(ClaimedBatchAndExport, EnrichesAndValidatesInOneBatchThenExportsPresorted
   EXPECT_TRUE(rate_limited_shown) << seen;
   ASSERT_TRUE(dialog_shows([](const Json& d) { return has(d, "Enrichment & validation complete!"); })) << last.dump();
   EXPECT_EQ(last["tiles"]["Total"], std::to_string(kClaims)) << last.dump();
-  const int successful = std::stoi(last["tiles"]["Successful"].get<std::string>());
-  const int failed = std::stoi(last["tiles"]["Failed"].get<std::string>());
-  EXPECT_EQ(successful + failed, kClaims);
+  const auto tile = [&](const char* name) { return std::stoi(last["tiles"].value(name, std::string("0"))); };
+  const int successful = tile("Successful");
+  EXPECT_EQ(successful + tile("Not Found") + tile("Failed") + tile("Skipped"), kClaims) << last.dump();
   EXPECT_GT(successful, 0);
   run("xdotool mousemove 0 0");
   screenshot("enrich-validate-done.png");

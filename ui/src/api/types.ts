@@ -321,7 +321,16 @@ export interface BulkEnrichmentResult {
   total: number;
   successful: number;
   failed: number;
-  results: { claimed_lead_id: string; success: boolean; message?: string | null }[];
+  /** The batch's own counts; with `successful` and `failed` they add up to `total`. */
+  not_found?: number;
+  skipped?: number;
+  results: {
+    claimed_lead_id: string;
+    success: boolean;
+    message?: string | null;
+    /** "found", "not_found", "failed" or "skipped" (batch answers only). */
+    status?: string;
+  }[];
 }
 
 export interface ValidationResult {
