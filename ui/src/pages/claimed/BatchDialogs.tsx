@@ -76,6 +76,13 @@ function RunSummary({ heading, succeeded, tiles, reasons, label }: { heading: st
 
 const validatedCount = (c: ValidateCounters) => c.deliverable + c.suspect + c.undeliverable;
 
+/** The validated addresses by outcome, the tiles both validation summaries share. */
+const outcomeTiles = (c: ValidateCounters): Tile[] => [
+  { label: "Deliverable", value: c.deliverable, colour: "text-green-600" },
+  { label: "Suspect", value: c.suspect, colour: "text-yellow-600" },
+  { label: "Undeliverable", value: c.undeliverable, colour: "text-red-600" },
+];
+
 /** The counts of a validation batch, from its latest event (0 before the first). */
 function validationCounts(progress: BatchProgress | null) {
   return [`${formatCount(progress?.successful ?? 0)} deliverable`, `${formatCount(progress?.failed ?? 0)} undeliverable`];
@@ -186,9 +193,7 @@ export function EnrichDialog({
               heading={validatedCount(checked.counters) > 0 ? "Addresses validated" : "No addresses were validated"}
               succeeded={validatedCount(checked.counters) > 0}
               tiles={[
-                { label: "Deliverable", value: checked.counters.deliverable, colour: "text-green-600" },
-                { label: "Suspect", value: checked.counters.suspect, colour: "text-yellow-600" },
-                { label: "Undeliverable", value: checked.counters.undeliverable, colour: "text-red-600" },
+                ...outcomeTiles(checked.counters),
                 { label: "Not Validated", value: checked.counters.failed + checked.counters.skipped, colour: "text-muted-foreground" },
               ]}
               reasons={checked.reasons}
@@ -272,9 +277,7 @@ export function ValidateDialog({
           succeeded={validatedCount(counters) > 0}
           tiles={[
             { label: "Total", value: counters.total },
-            { label: "Deliverable", value: counters.deliverable, colour: "text-green-600" },
-            { label: "Suspect", value: counters.suspect, colour: "text-yellow-600" },
-            { label: "Undeliverable", value: counters.undeliverable, colour: "text-red-600" },
+            ...outcomeTiles(counters),
             { label: "Failed", value: counters.failed, colour: "text-muted-foreground" },
             { label: "Skipped", value: counters.skipped, colour: "text-muted-foreground" },
           ]}
