@@ -573,8 +573,9 @@ export interface UploadResponse {
 
 export interface QuotaStatus {
   generations_used: number;
-  generations_limit: number;
-  remaining: number;
+  /** null: the plan sets no limit, and nothing is counted down. */
+  generations_limit: number | null;
+  remaining: number | null;
   can_generate: boolean;
   next_reset_at: string | null;
 }

@@ -187,7 +187,8 @@ describe("destinations", () => {
     expect(dialog().getByText("Exported 3 leads to cloud storage")).toBeInTheDocument();
     expect(dialog().getByText("exports/claimed_leads_export_2026-03-05T14-30-07.csv")).toBeInTheDocument();
     expect(dialog().queryByText("https://x")).toBeNull();
-    expect(invalidated.mock.calls.map((c) => c[0]?.queryKey)).toEqual([["claimed-leads"], ["dashboard-stats"], ["storage-files"]]);
+    // The files and the use of storage, on the storage pages and on the Dashboard, changed too.
+    expect(invalidated.mock.calls.map((c) => c[0]?.queryKey)).toEqual([["claimed-leads"], ["dashboard-stats"], ["storage-files"], ["storage-quota"], ["storage", "quota"]]);
   });
 });
 

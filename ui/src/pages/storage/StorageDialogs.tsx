@@ -8,6 +8,7 @@ import { storageCreateFolder, storageDelete, storageRename } from "../../api/com
 import type { StorageItem } from "../../api/types";
 import { Button } from "../../components/Button";
 import { Dialog } from "../../components/Dialog";
+import { storageUseChanged } from "../../lib/useStorageState";
 import { joinPath } from "./storagePaths";
 
 const INPUT =
@@ -27,7 +28,7 @@ function useRefresh(currentPath: string) {
   const client = useQueryClient();
   return (withQuota = false) => {
     void client.invalidateQueries({ queryKey: ["storage-files", currentPath] });
-    if (withQuota) void client.invalidateQueries({ queryKey: ["storage-quota"] });
+    if (withQuota) storageUseChanged(client);
   };
 }
 
