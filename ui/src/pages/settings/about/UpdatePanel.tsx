@@ -38,6 +38,7 @@ const failureText = (error: unknown, fallback: string) => errorText(error) || fa
 
 function ManualUpdate({ installationType, version }: { installationType: string; version: string }) {
   const download = packageDownload(installationType, version);
+  const command = manualInstallCommand(installationType);
   return (
     <div className="space-y-3">
       <p className="text-sm text-amber-700 dark:text-amber-400">{manualUpdateNotice(installationType)}</p>
@@ -51,9 +52,11 @@ function ManualUpdate({ installationType, version }: { installationType: string;
           </Button>
         )}
       </div>
-      <p className="text-sm text-muted-foreground">
-        After downloading, install with: <code className="font-mono">{manualInstallCommand(installationType)}</code>
-      </p>
+      {command && (
+        <p className="text-sm text-muted-foreground">
+          After downloading, install with: <code className="font-mono">{command}</code>
+        </p>
+      )}
     </div>
   );
 }
