@@ -74,7 +74,11 @@ class InvitationCommands : public ::testing::Test {
 TEST_F(InvitationCommands, AnInviteeListsAcceptsAndSwitchesAndTheAdminSeesTheInvitedRole) {
   const std::string olive_tenant_name = ok("get_current_tenant")["name"];
   const Json sent = invite("ivy@example.com", "viewer");
-  EXPECT_EQ(keys_of(sent), kInvitationKeys);
+  // The stored invitation, and whether a message went out (none: no invitation address here).
+  std::vector<std::string> keys = kInvitationKeys;
+  keys.push_back("email_sent");
+  EXPECT_EQ(keys_of(sent), keys);
+  EXPECT_EQ(sent["email_sent"], false);
   EXPECT_EQ(sent["tenant_id"], olive_tenant);
   EXPECT_EQ(sent["email"], "ivy@example.com");
   EXPECT_EQ(sent["role"], "viewer");
@@ -188,7 +192,8 @@ TEST_F(InvitationCommands, RefusedAnswersHaveTheirTextsAndChangeNothing) {
 }
 
 TEST_F(InvitationCommands, MembersAndViewersMayListWithoutTokensButNotInviteOrCancel) {
-  const Json sent = invite("new@example.com", "member");
+  Json sent = invite("new@example.com", "member");
+  sent.erase("email_sent");  // said only by the answer that stored it
   const std::string id = sent["id"];
   Json without_token = sent;
   without_token.erase("token");

@@ -77,6 +77,8 @@ export interface Invitation {
   expires_at: string;
   accepted_at: string | null;
   created_at: string;
+  /** In the answer of send_invitation only: whether an e-mail went out. */
+  email_sent?: boolean;
 }
 
 export interface InvitationWithDetails extends Invitation {
