@@ -104,7 +104,7 @@ describe("paging and counting", () => {
       await flush();
     }
     expect(pager()).toBe("Page 4 of 4 (32 total)");
-    expect(bodyRows().map((row) => row.textContent)).toEqual([expect.stringContaining("0000031"), expect.stringContaining("0000032")]);
+    expect(bodyRows()).toEqual([rowOf(31), rowOf(32)]);
   });
 
   it("a failed count falls back to the rows on the page and page 1 of 1 without a total", async () => {
