@@ -2,13 +2,14 @@
 // the tab; it leaves the store's update state (the banner's) alone.
 
 import { Download, RefreshCw, RotateCcw } from "lucide-react";
-import { useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { errorText } from "../../../api/bridge";
 import { checkForUpdate, downloadAndInstall, restartApp, type UpdateInfo } from "../../../api/updater";
 import { Button } from "../../../components/Button";
 import { Spinner } from "../../../components/Spinner";
 import { cn } from "../../../lib/cn";
 import { openUrl } from "../../../lib/openUrl";
+import { useAppStore } from "../../../store/appStore";
 import {
   canSelfUpdate,
   downloadPercent,
@@ -81,6 +82,15 @@ export function UpdatePanel({ installationType }: { installationType: string }) 
       setState("idle");
     }
   };
+
+  // Opened for an update the background check found ("Update Now"): it is fetched at once, so
+  // the panel offers it without another press.
+  const asked = useRef(false);
+  useEffect(() => {
+    if (asked.current || !useAppStore.getState().updateAvailable) return;
+    asked.current = true;
+    void check();
+  }, []);
 
   const install = async (found: UpdateInfo) => {
     setError(null);
