@@ -42,22 +42,36 @@ describe("requests", () => {
     expect(filter).toEqual({ claimedFrom: "2026-01-05", claimedTo: "2026-01-09", filingFrom: "2025-12-31" });
   });
 
-  it("shows the chosen range on its button and clears it", async () => {
+  it("applies the days chosen on Done, starts a new range after a finished one, and clears it", async () => {
     const app = await openClaimed();
+    const calendar = () => within(screen.getByRole("dialog", { name: "Claimed dates" }));
+    const day = (n: number) => calendar().getAllByRole("button").filter((b) => new RegExp(`^\\w+day, \\w+ ${n}(st|nd|rd|th)?, \\d{4}`).test(b.getAttribute("aria-label") ?? ""))[0];
     fireEvent.click(button("Claimed: All"));
-    const calendar = within(screen.getByRole("dialog", { name: "Claimed dates" }));
-    const days = calendar.getAllByRole("button").filter((b) => /^\w+day, \w+ 5(th)?, \d{4}/.test(b.getAttribute("aria-label") ?? ""));
-    fireEvent.click(days[0]);
+    fireEvent.click(day(5));
     await flush();
-    expect(button(/^Claimed: (\w{3}) 5 - \1 5$/)).toBeInTheDocument();
-    const ninth = within(screen.getByRole("dialog", { name: "Claimed dates" }))
-      .getAllByRole("button")
-      .filter((b) => /^\w+day, \w+ 9(th)?, \d{4}/.test(b.getAttribute("aria-label") ?? ""));
-    fireEvent.click(ninth[0]);
+    fireEvent.click(day(9));
+    await flush();
+    // Nothing is asked for until Done.
+    const counted = app.callsOf("get_claimed_leads_count").length;
+    expect(button("Claimed: All")).toBeInTheDocument();
+    fireEvent.click(calendar().getByRole("button", { name: "Done" }));
     await flush();
     expect(button(/^Claimed: (\w{3}) 5 - \1 9$/)).toBeInTheDocument();
+    expect(app.callsOf("get_claimed_leads_count")).toHaveLength(counted + 1);
     expect(app.callsOf("get_claimed_leads_count").at(-1)!.args).toMatchObject({ claimedFrom: expect.stringMatching(/-05$/), claimedTo: expect.stringMatching(/-09$/) });
-    fireEvent.click(within(screen.getByRole("dialog", { name: "Claimed dates" })).getByRole("button", { name: "Clear" }));
+
+    // A click after the finished range starts a new one there.
+    fireEvent.click(button(/^Claimed: /));
+    fireEvent.click(day(12));
+    await flush();
+    fireEvent.click(day(14));
+    await flush();
+    fireEvent.click(calendar().getByRole("button", { name: "Done" }));
+    await flush();
+    expect(button(/^Claimed: (\w{3}) 12 - \1 14$/)).toBeInTheDocument();
+
+    fireEvent.click(button(/^Claimed: /));
+    fireEvent.click(calendar().getByRole("button", { name: "Clear" }));
     await flush();
     expect(button("Claimed: All")).toBeInTheDocument();
   });
