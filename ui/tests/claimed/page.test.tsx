@@ -100,6 +100,11 @@ describe("paging and counting", () => {
     expect(screen.queryByText(/selected$/)).toBeNull();
   });
 
+  it("counts one claimed lead in the singular", async () => {
+    await openClaimed({ get_claimed_leads: pagedClaims(1), get_claimed_leads_count: 1 });
+    expect(screen.getByText("1 claimed lead")).toBeInTheDocument();
+  });
+
   it("a change that reloads the list reloads its total too, so every page stays reachable", async () => {
     const app = await openClaimed({ get_claimed_leads: pagedClaims(7), get_claimed_leads_count: 7 });
     fireEvent.change(screen.getByRole("combobox", { name: "Rows per page:" }), { target: { value: "10" } });

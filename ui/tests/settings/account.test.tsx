@@ -133,6 +133,13 @@ describe("Tenant Account tab", () => {
     expect(shown).toEqual(cells);
   });
 
+  it("draws Clear History in the destructive colour alone, with no primary fill to compete", async () => {
+    await tenantTab();
+    const clear = screen.getByRole("button", { name: "Clear History" });
+    expect(clear).toHaveClass("bg-destructive");
+    expect(clear).not.toHaveClass("bg-primary");
+  });
+
   it("reads the plan afresh each time it is shown, so a plan changed elsewhere shows", async () => {
     const free = { ...TENANT, plan_id: "free", plan_name: "Free", max_users: 1, max_leads_daily: 10, max_leads_monthly: 50 };
     const app = await tenantTab(free);

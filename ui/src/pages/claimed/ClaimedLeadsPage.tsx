@@ -23,7 +23,7 @@ import { DateRangeFilter } from "../../components/filters/DateRangeFilter";
 import { DebouncedSearchInput } from "../../components/filters/DebouncedSearchInput";
 import { nextSort } from "../../components/SortableColumnHeader";
 import { Tooltip } from "../../components/Tooltip";
-import { formatCount } from "../../lib/format";
+import { countOf, formatCount } from "../../lib/format";
 import { useBatchEventListener } from "./batchEvents";
 import { EnrichDialog, ValidateDialog } from "./BatchDialogs";
 import { useEnrichmentRun, useValidationRun } from "./batchRuns";
@@ -209,7 +209,7 @@ export function ClaimedLeadsPage() {
               </button>
             </div>
           )}
-          <span className="text-muted-foreground">{formatCount(shownCount)} claimed leads</span>
+          <span className="text-muted-foreground">{countOf(shownCount, "claimed lead")}</span>
           <Tooltip label="Enrich selected leads with contact info" side="bottom">
             <Button variant="outline" className="px-3 py-1.5" disabled={selected === 0 || enrichBusy} onClick={enrichment.open}>
               <Sparkles className="h-4 w-4" aria-hidden />

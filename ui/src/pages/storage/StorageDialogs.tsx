@@ -202,7 +202,7 @@ export function DeleteDialog({ item, currentPath, onClose }: ItemDialogProps) {
             Cancel
           </Button>
           <Button
-            className="bg-red-600 text-white hover:bg-red-700"
+            variant="destructive"
             disabled={remove.isPending}
             onClick={() => item && remove.mutate(item.path)}
           >

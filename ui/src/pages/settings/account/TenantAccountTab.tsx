@@ -197,7 +197,7 @@ export function TenantAccountTab() {
             <p className="text-sm font-medium">Clear All Claimed Leads</p>
             <p className="text-sm text-muted-foreground">Remove all claimed lead history</p>
           </div>
-          <Button className="bg-destructive text-white hover:bg-destructive/90">
+          <Button variant="destructive">
             <Trash2 className="h-4 w-4" aria-hidden /> Clear History
           </Button>
         </div>
