@@ -287,8 +287,9 @@ describe("active filters", () => {
       "Next hearing: from Apr 1, 2026",
       "Reset all",
     ]);
-    // The case type is always one; it has no remove button.
+    // The case type is always one; it has no remove button, but the badge counts it.
     expect(screen.queryByRole("button", { name: "Remove Type: Criminal" })).toBeNull();
+    expect(screen.getByLabelText("6 active")).toBeInTheDocument();
 
     fireEvent.click(screen.getByRole("button", { name: "Remove County: Beaver, Butler" }));
     fireEvent.click(screen.getByRole("button", { name: "Remove Filed: last 7 days" }));

@@ -217,7 +217,8 @@ export function LeadExplorerPage() {
 
   const first = pageIndex * pageSize + 1;
   const last = Math.min((pageIndex + 1) * pageSize, total);
-  const clearable = filterChips(filter).filter((chip) => chip.clear).length;
+  // Every chip narrows the search, the case type (which cannot be removed) too.
+  const clearable = filterChips(filter).length;
   const toggleFilters = () => {
     if (filtersShown) {
       setPanelShown(false);
