@@ -50,8 +50,14 @@ type SelectionMode = "none" | "page" | "all";
 
 const NO_RULES: ExportRule[] = [];
 
+// The name shows beside the choice: two of them both read "All" otherwise.
 function Choice<T extends string>(props: { label: string; value: T; options: [T, string][]; onChange: (value: T) => void }) {
-  return <ChoiceSelect {...props} className="h-9 pl-3" />;
+  return (
+    <span className="flex items-center gap-1.5 text-sm text-muted-foreground">
+      <span aria-hidden>{props.label}:</span>
+      <ChoiceSelect {...props} className="h-9 pl-3" />
+    </span>
+  );
 }
 
 export function ClaimedLeadsPage() {
