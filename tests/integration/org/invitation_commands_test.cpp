@@ -40,8 +40,13 @@ class InvitationCommands : public ::testing::Test {
   testing_support::TestDatabase& app() { return signed_in->databases.app; }
   Json ok(const std::string& cmd, const Json& args = Json::object()) { return signed_in->ok(cmd, args); }
   std::string err(const std::string& cmd, const Json& args = Json::object()) { return signed_in->err(cmd, args); }
+  // The stored invitation the answer carries; whether a message went out is said beside it
+  // (none here: no invitation address is configured).
   Json invite(const std::string& email, const std::string& role) {
-    return ok("send_invitation", {{"email", email}, {"role", role}});
+    Json answer = ok("send_invitation", {{"email", email}, {"role", role}});
+    EXPECT_EQ(answer["email_sent"], false);
+    answer.erase("email_sent");
+    return answer;
   }
   // An invitation of another tenant, or of any tenant, written straight into the table.
   void insert_invitation(const std::string& id, const std::string& tenant, const std::string& email,
@@ -74,11 +79,7 @@ class InvitationCommands : public ::testing::Test {
 TEST_F(InvitationCommands, AnInviteeListsAcceptsAndSwitchesAndTheAdminSeesTheInvitedRole) {
   const std::string olive_tenant_name = ok("get_current_tenant")["name"];
   const Json sent = invite("ivy@example.com", "viewer");
-  // The stored invitation, and whether a message went out (none: no invitation address here).
-  std::vector<std::string> keys = kInvitationKeys;
-  keys.push_back("email_sent");
-  EXPECT_EQ(keys_of(sent), keys);
-  EXPECT_EQ(sent["email_sent"], false);
+  EXPECT_EQ(keys_of(sent), kInvitationKeys);
   EXPECT_EQ(sent["tenant_id"], olive_tenant);
   EXPECT_EQ(sent["email"], "ivy@example.com");
   EXPECT_EQ(sent["role"], "viewer");
@@ -192,8 +193,7 @@ TEST_F(InvitationCommands, RefusedAnswersHaveTheirTextsAndChangeNothing) {
 }
 
 TEST_F(InvitationCommands, MembersAndViewersMayListWithoutTokensButNotInviteOrCancel) {
-  Json sent = invite("new@example.com", "member");
-  sent.erase("email_sent");  // said only by the answer that stored it
+  const Json sent = invite("new@example.com", "member");
   const std::string id = sent["id"];
   Json without_token = sent;
   without_token.erase("token");
