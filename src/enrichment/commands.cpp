@@ -2,7 +2,6 @@
 
 #include "app/app_state.hpp"
 #include "auth/editor_access.hpp"
-#include "claims/store.hpp"
 #include "enrichment/enrich_lead.hpp"
 #include "enrichment/pipeline.hpp"
 #include "enrichment/service_requests.hpp"
@@ -33,14 +32,15 @@ app::CommandResult enrich_leads_parallel_command(const app::Args& args, app::Com
                                        args.opt_text("provider").value_or(std::string(kDefaultProvider)),
                                        PipelineConfig{}, emitter);
   if (!batch) return std::unexpected(batch.error());
-  // The counts include the unknown ids; only they are listed, the leads the batch ran are
-  // reported through its events.
-  BulkEnrichmentResult answer{.total = static_cast<std::int32_t>(batch->summary.total),
-                              .successful = static_cast<std::int32_t>(batch->summary.successful),
-                              .failed = static_cast<std::int32_t>(batch->summary.failed)};
-  for (const auto& id : batch->unknown_ids)
-    answer.results.push_back(
-        {.claimed_lead_id = id, .success = false, .message = std::string(claims::kClaimedLeadNotFound)});
+  // Every lead asked is listed with what became of it, and the four counts add up to the total.
+  BulkEnrichmentResult answer{.total = static_cast<std::int32_t>(batch->items.size()), .not_found = 0, .skipped = 0};
+  for (auto& item : batch->items) {
+    if (item.status == "found") ++answer.successful;
+    else if (item.status == "not_found") ++*answer.not_found;
+    else if (item.status == "skipped") ++*answer.skipped;
+    else ++answer.failed;
+    answer.results.push_back(std::move(item));
+  }
   return answer.to_json();
 }
 

@@ -18,7 +18,8 @@ TaskOutcome classify(long status, const std::string& text) {
   if (status >= 400) return outcome::Failed{status, retryable_client_error(status)};
   auto reply = models::read_enrichment_reply(text);
   if (!reply) return outcome::Failed{status, false};
-  if (std::move(*reply).into_enrichment_response().status == models::kEnrichmentFound) return outcome::Success{};
+  const auto found = std::move(*reply).into_enrichment_response();
+  if (found.status == models::kEnrichmentFound) return outcome::Success{found.street && !found.street->empty()};
   return outcome::NotFound{};
 }
 

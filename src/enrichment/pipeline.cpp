@@ -3,6 +3,7 @@
 #include <chrono>
 #include <unordered_map>
 
+#include "claims/store.hpp"
 #include "core/console.hpp"
 #include "db/usage.hpp"
 #include "enrichment/batch_start.hpp"
@@ -23,6 +24,54 @@ std::pair<std::uint32_t, std::uint32_t> count_last_results(const std::vector<Tas
   std::uint32_t successful = 0;
   for (const auto& [id, success] : found) successful += success;
   return {successful, static_cast<std::uint32_t>(found.size()) - successful};
+}
+
+// What one lead's last result says, as the batch's answer lists it.
+BulkEnrichmentItemResult item_of(const TaskResult& result) {
+  BulkEnrichmentItemResult item{.claimed_lead_id = result.task.claimed_lead_id};
+  std::visit(
+      [&](const auto& outcome) {
+        using T = std::decay_t<decltype(outcome)>;
+        if constexpr (std::is_same_v<T, outcome::Success>) {
+          item.success = true;
+          item.status = "found";
+          // A plain success needs no reason; one without a street cannot be validated later.
+          if (!outcome.street) item.message = "Found, but without a street address";
+        } else if constexpr (std::is_same_v<T, outcome::NotFound>) {
+          item.status = "not_found";
+          item.message = "No matching person found";
+        } else if constexpr (std::is_same_v<T, outcome::Failed>) {
+          item.status = "failed";
+          item.message = outcome.status ? "The enrichment service answered HTTP " + std::to_string(*outcome.status)
+                                        : std::string("No answer from the enrichment service");
+        } else {
+          item.status = "skipped";
+          item.message = outcome.reason;
+        }
+      },
+      result.outcome);
+  return item;
+}
+
+// One item per id asked, in the order asked: its last result, an unknown id as failed and an
+// id past the plan's allowance as skipped.
+std::vector<BulkEnrichmentItemResult> items_in_order(const std::vector<std::string>& asked,
+                                                     const std::vector<TaskResult>& results,
+                                                     const std::vector<std::string>& unknown_ids) {
+  std::unordered_map<std::string, BulkEnrichmentItemResult> last;
+  for (const auto& result : results) last.insert_or_assign(result.task.claimed_lead_id, item_of(result));
+  for (const auto& id : unknown_ids)
+    last.insert_or_assign(id, BulkEnrichmentItemResult{.claimed_lead_id = id, .message = std::string(claims::kClaimedLeadNotFound),
+                                                       .status = "failed"});
+  std::vector<BulkEnrichmentItemResult> items;
+  for (const auto& id : asked) {
+    auto it = last.find(id);
+    items.push_back(it != last.end() ? it->second
+                                     : BulkEnrichmentItemResult{.claimed_lead_id = id,
+                                                                .message = "Enrichment limit of the plan reached",
+                                                                .status = "skipped"});
+  }
+  return items;
 }
 
 }  // namespace
@@ -85,7 +134,8 @@ std::expected<EnrichmentBatch, std::string> run_enrichment_pipeline(const db::Ap
       .elapsed_secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
       .quota_consumed = persister.billed()};
   events.complete(summary);
-  return EnrichmentBatch{summary, std::move(claimed->unknown_ids)};
+  auto items = items_in_order(claimed_lead_ids, results, claimed->unknown_ids);
+  return EnrichmentBatch{summary, std::move(claimed->unknown_ids), std::move(items)};
 }
 
 }  // namespace enrichment

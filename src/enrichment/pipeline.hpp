@@ -13,6 +13,7 @@
 #include "db/app_database.hpp"
 #include "enrichment/progress.hpp"
 #include "enrichment/rate_limiter.hpp"
+#include "enrichment/results.hpp"
 #include "enrichment/types.hpp"
 #include "leads/leads_database.hpp"
 
@@ -21,6 +22,7 @@ namespace enrichment {
 struct EnrichmentBatch {
   BatchResult summary;                   // also sent as the completion event
   std::vector<std::string> unknown_ids;  // ids of no claimed lead of the tenant, counted failed
+  std::vector<BulkEnrichmentItemResult> items;  // one per id asked, in that order
 };
 
 // The batch's outcome, or the run's error text: the quota texts, "Failed to batch-fetch

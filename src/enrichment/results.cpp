@@ -12,7 +12,9 @@ Json EnrichmentResult::to_json() const {
 }
 
 Json BulkEnrichmentItemResult::to_json() const {
-  return {{"claimed_lead_id", claimed_lead_id}, {"success", success}, {"message", nullable(message)}};
+  Json j = {{"claimed_lead_id", claimed_lead_id}, {"success", success}, {"message", nullable(message)}};
+  if (status) j["status"] = *status;
+  return j;
 }
 
 void BulkEnrichmentResult::add(std::string claimed_lead_id, bool success, std::string message) {
@@ -21,7 +23,11 @@ void BulkEnrichmentResult::add(std::string claimed_lead_id, bool success, std::s
 }
 
 Json BulkEnrichmentResult::to_json() const {
-  return {{"total", total}, {"successful", successful}, {"failed", failed}, {"results", core::json_array(results)}};
+  Json j = {{"total", total}, {"successful", successful}, {"failed", failed}};
+  if (not_found) j["not_found"] = *not_found;
+  if (skipped) j["skipped"] = *skipped;
+  j["results"] = core::json_array(results);
+  return j;
 }
 
 }  // namespace enrichment

@@ -25,6 +25,8 @@ struct BulkEnrichmentItemResult {
   std::string claimed_lead_id;
   bool success = false;
   std::optional<std::string> message;
+  // "found", "not_found", "failed" or "skipped"; absent for the single-lead bulk command.
+  std::optional<std::string> status;
 
   core::Json to_json() const;
 };
@@ -33,6 +35,8 @@ struct BulkEnrichmentResult {
   std::int32_t total = 0;
   std::int32_t successful = 0;
   std::int32_t failed = 0;
+  // Written only by the batch, whose four counts add up to `total`.
+  std::optional<std::int32_t> not_found, skipped;
   std::vector<BulkEnrichmentItemResult> results;
 
   // Appends an item and counts it.

@@ -32,7 +32,9 @@ struct EnrichmentTask {
 // "success". NotFound: a readable reply with any other word (the service answered, but
 // found nothing). Failed: no usable reply; `status` is absent when no response arrived.
 namespace outcome {
-struct Success {};
+struct Success {
+  bool street = true;  // whether the reply carried a street address
+};
 struct NotFound {};
 struct Failed {
   std::optional<long> status;

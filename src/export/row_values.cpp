@@ -1,6 +1,6 @@
 #include "export/row_values.hpp"
 
-#include "leads/sql_values.hpp"
+#include <cmath>
 
 namespace exports {
 namespace {
@@ -56,8 +56,14 @@ std::string deliverable_text(const models::Lead& lead) {
   return yes_no(lead.defendant_address_deliverable.value_or(false));
 }
 
-std::string claim_amount_text(const std::optional<double>& amount) {
-  return amount ? leads::decimal_text(*amount) : std::string();
+std::string claim_amount_text(const std::optional<double>& cents) {
+  if (!cents || !std::isfinite(*cents)) return {};
+  // Whole cents in integers, so 0.1 + 0.2 style errors never reach the file.
+  const long long whole = std::llround(*cents);
+  const unsigned long long magnitude = whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : whole;
+  const unsigned long long fraction = magnitude % 100;
+  return std::string(whole < 0 ? "-" : "") + std::to_string(magnitude / 100) + (fraction < 10 ? ".0" : ".") +
+         std::to_string(fraction);
 }
 
 }  // namespace exports

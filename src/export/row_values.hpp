@@ -31,8 +31,9 @@ std::string zip5(const std::optional<std::string>& zip);
 // "Yes" or "No" for a validated row's deliverability (unknown counts as no).
 std::string deliverable_text(const models::Lead& lead);
 
-// The claim amount as the shortest plain decimal ("5000", "1250.5"); empty when absent.
-std::string claim_amount_text(const std::optional<double>& amount);
+// The claim amount, stored in cents, as dollars with two decimals (480900 gives "4809.00"), the
+// unit the interface shows and the rules' fee clamps use; empty when absent.
+std::string claim_amount_text(const std::optional<double>& cents);
 
 // The stored text, or the empty text when absent.
 inline std::string_view text_view(const std::optional<std::string>& value) {

@@ -69,4 +69,7 @@ class GenderDatabase {
   std::shared_ptr<SqlitePool> pool_;
 };
 
+// `name` as the diagnostics may print it: withheld unless LOG_PERSONAL_DATA is "1".
+std::string logged_name(const std::string& name);
+
 }  // namespace gender

@@ -4,6 +4,7 @@
 #include "ai/client.hpp"
 #include "ai/config.hpp"
 #include "core/console.hpp"
+#include "core/env_var.hpp"
 #include "db/app_database.hpp"
 #include "gender/gender_database.hpp"
 #include "gender/local_mappings.hpp"
@@ -32,6 +33,11 @@ bool is_final(const std::string& stored) { return stored == "M" || stored == "F"
 
 }  // namespace
 
+std::string logged_name(const std::string& name) {
+  // A defendant's first name is personal data: the terminal shows it only when asked to.
+  return core::env_text("LOG_PERSONAL_DATA") == "1" ? name : std::string("(name withheld)");
+}
+
 std::expected<std::optional<std::string>, std::string> GenderDatabase::predict_gender(
     std::string_view name, const db::AppDatabase& app_db) const {
   const std::string normalized = normalize(name);
@@ -49,9 +55,9 @@ std::expected<std::optional<std::string>, std::string> GenderDatabase::predict_g
   if (*stored && is_final(**stored)) return *stored;
   if (*stored)
     core::print_line(fmt::format("[GenderDatabase] Local match for {} was '{}', attempting AI fallback...",
-                                 normalized, **stored));
+                                 logged_name(normalized), **stored));
   core::print_line(fmt::format("[GenderDatabase] Name {} not found or inconclusive in local DB, calling AI...",
-                               normalized));
+                               logged_name(normalized)));
 
   auto answer = infer_gender_with_ai(normalized);
   if (!answer || !*answer) return std::nullopt;
@@ -67,7 +73,7 @@ std::expected<std::optional<std::string>, std::string> GenderDatabase::infer_gen
   auto reply = ai::call_inference(*config, kSystemText, "Name: " + name, 1, 0.1f);
   if (!reply) return failed(reply.error());
   const std::string answer = normalize(reply->content);
-  core::print_line(fmt::format("[GenderDatabase] AI prediction for {}: '{}'", name, answer));
+  core::print_line(fmt::format("[GenderDatabase] AI prediction for {}: '{}'", logged_name(name), answer));
   if (answer == "M" || answer == "F" || answer == "U") return answer;
   return std::nullopt;
 }

@@ -133,7 +133,9 @@ std::array<Statement, 3> contextual_option_statements(const models::LeadFilter& 
                                "INNER JOIN lead_charges lc ON lc.statute_id = s.id\n"
                                "WHERE lc.lead_id IN (\nSELECT l.id {}\n)\n",
                                matching);
-  return {Statement{db::convert_placeholders("SELECT DISTINCT s.full_code, s.description\n" + statutes_of_matching +
+  // One row per code: a statute has a row per version, and their descriptions may differ.
+  return {Statement{db::convert_placeholders("SELECT s.full_code, MIN(s.description)\n" + statutes_of_matching +
+                                             "GROUP BY s.full_code\n"
                                              "ORDER BY s.full_code\n"
                                              "LIMIT 500"),
                     where.bind()},

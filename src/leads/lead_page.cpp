@@ -41,8 +41,7 @@ std::vector<OrderedIds> next_hearing_runs(const WhereClause& where, std::string_
                                             joins + where.text + std::string(kLatestEventOfLead) +
                                             " GROUP BY ce.event_date, l.id"),
                    fmt::format("ce.event_date {0}, l.id {0}", direction), where.bind(), kWideReadWorkers};
-  // NULL sorts first in descending order and last in ascending order.
-  if (direction == "DESC") return {std::move(undated), std::move(dated)};
+  // Leads without a hearing date come last in either direction.
   return {std::move(dated), std::move(undated)};
 }
 
@@ -88,8 +87,18 @@ LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const 
   LeadPageStatements statements{
       {db::convert_placeholders("SELECT COUNT(*) " + from), where.bind(), filter.search_text ? kWideReadWorkers : 0},
       {}};
-  if (sort_expression(sort_by) == kLatestEventDate) {
+  const std::string_view key = sort_expression(sort_by);
+  // A chosen column's blanks come last in either direction; the default order keeps the
+  // filing date's own (every lead of the court records has one).
+  const bool blanks_last = key != kFilingDate;
+  if (key == kLatestEventDate) {
     statements.runs = next_hearing_runs(where, direction);
+  } else if (blanks_last && !reads_few_named_leads(filter, matching)) {
+    // The leads with a value in the column's index order, then the others by id.
+    statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id {} AND {} IS NOT NULL", from, key)),
+                               fmt::format("{} {}, l.id {}", key, direction, direction), where.bind()});
+    statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id {} AND {} IS NULL", from, key)),
+                               fmt::format("l.id {}", direction), where.bind()});
   } else if (reads_few_named_leads(filter, matching)) {
     // A name search's matches scatter over the filing order, where the planner expects them
     // evenly spread: walking an order's index to the page visits many times the leads it
@@ -97,7 +106,7 @@ LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const 
     // then sorted; the OFFSET 0 keeps the planner from walking the order instead.
     statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id FROM (SELECT l.id, {} {} OFFSET 0) AS l",
                                                                     sort_expression(sort_by), from)),
-                               fmt::format("{} {}, l.id {}", sort_expression(sort_by), direction, direction),
+                               fmt::format("{} {}{}, l.id {}", key, direction, blanks_last ? " NULLS LAST" : "", direction),
                                where.bind()});
   } else {
     statements.runs.push_back({db::convert_placeholders("SELECT l.id " + from),

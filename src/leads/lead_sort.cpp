@@ -17,7 +17,7 @@ std::string_view sort_expression(const std::optional<std::string>& sort_by) {
   if (sort_by)
     for (const auto& [key, expression] : kKeys)
       if (*sort_by == key) return expression;
-  return "l.filing_date";
+  return kFilingDate;
 }
 
 std::string_view sort_direction(const std::optional<std::string>& sort_order) {

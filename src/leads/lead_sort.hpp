@@ -8,6 +8,9 @@
 
 namespace leads {
 
+// The default order's expression.
+inline constexpr std::string_view kFilingDate = "l.filing_date";
+
 // The ORDER BY expression of `sort_by`, compared exactly: "county", "case_type",
 // "claim_amount", "next_hearing_date" (the latest dated hearing, as the lead shows it);
 // anything else, or none, the filing date.

@@ -12,14 +12,14 @@ namespace {
 
 using app::CommandResult;
 
-// Best effort: nothing here can fail the invitation that was stored.
-void email_invitee(const app::AppState& state, const models::User& inviter, const models::Tenant& tenant,
+// Best effort: nothing here can fail the invitation that was stored. Whether a message went out.
+bool email_invitee(const app::AppState& state, const models::User& inviter, const models::Tenant& tenant,
                    const models::Invitation& invitation) {
   auto base = invite_url_base();
-  if (!base) return;
+  if (!base) return false;
   const std::string inviter_name = inviter.first_name + " " + inviter.last_name;
   const std::string link = invitation_link(*base, invitation.token);
-  deliver_invitation_email(state, tenant.id,
+  return deliver_invitation_email(state, tenant.id,
                            invitation_email({.recipient = invitation.email,
                                              .inviter_name = inviter_name,
                                              .organization_name = tenant.name,
@@ -43,8 +43,10 @@ CommandResult invite(const app::AppState& state, const app::Args& args, bool sen
   const auto& [user, tenant] = *current;
   auto invitation = create_invitation(db, tenant.id, args.text("email"), args.text("role"), user.id);
   if (!invitation) return std::unexpected(invitation.error().text());
-  if (send_email) email_invitee(state, user, tenant, *invitation);
-  return core::Json(*invitation);
+  core::Json answer(*invitation);
+  // The interface says "sent" only when a message went out.
+  if (send_email) answer["email_sent"] = email_invitee(state, user, tenant, *invitation);
+  return answer;
 }
 
 }  // namespace

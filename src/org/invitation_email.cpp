@@ -59,14 +59,15 @@ InvitationEmail invitation_email(const InvitationEmailInput& in) {
   };
 }
 
-void deliver_invitation_email(const app::AppState& state, std::string_view tenant_id, const InvitationEmail& message) {
+bool deliver_invitation_email(const app::AppState& state, std::string_view tenant_id, const InvitationEmail& message) {
   // The invitation stands either way; the line tells an admin that no e-mail went out.
   auto not_sent = [](const std::string& reason) {
     core::print_error_line("[email] The invitation e-mail was not sent: " + reason);
+    return false;
   };
   auto settings = email::get_email_settings(*state.app_db, tenant_id);
   if (!settings) return not_sent(settings.error().text());
-  if (!settings->enabled) return;
+  if (!settings->enabled) return false;
   auto key = email::tenant_key(state, tenant_id);
   if (!key) return not_sent(key.error());
 
@@ -85,7 +86,8 @@ void deliver_invitation_email(const app::AppState& state, std::string_view tenan
     return not_sent("Email not configured: the settings are incomplete" +
                     (unopened.empty() ? std::string() : " (a stored secret did not decrypt: " + unopened + ")"));
   auto sent = service.send_email(message.recipient, message.subject, message.html_body, message.text_body);
-  if (!sent) not_sent(sent.error().text());
+  if (!sent) return not_sent(sent.error().text());
+  return true;
 }
 
 }  // namespace org

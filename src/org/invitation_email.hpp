@@ -30,7 +30,8 @@ InvitationEmail invitation_email(const InvitationEmailInput& input);
 
 // Sends the message through the tenant's outgoing e-mail when that is enabled, and waits for
 // it. Nothing here fails the invitation: a message that could not go out (unreadable or
-// incomplete settings, no tenant key, a refusal) prints one line without secrets.
-void deliver_invitation_email(const app::AppState& state, std::string_view tenant_id, const InvitationEmail& email);
+// incomplete settings, no tenant key, a refusal) prints one line without secrets. Whether the
+// message went out.
+bool deliver_invitation_email(const app::AppState& state, std::string_view tenant_id, const InvitationEmail& email);
 
 }  // namespace org

@@ -2,12 +2,15 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <utility>
+
 #include "shell/bridge_message.hpp"
 #include "shell/bridge_responder.hpp"
 #include "shell/console_relay.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/file_drop.hpp"
 #include "shell/shell.hpp"
+#include "shell/window_fit.hpp"
 
 namespace shell {
 namespace {
@@ -29,13 +32,28 @@ GdkPixbuf* window_icon(const AppContext& context) {
   return icon;
 }
 
+// The work area of the primary monitor (the screen less its panels), or 0 x 0 when unknown.
+std::pair<int, int> work_area() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = display ? gdk_display_get_primary_monitor(display) : nullptr;
+  if (!monitor && display) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return {0, 0};
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return {area.width, area.height};
+}
+
 void apply_window_settings(GtkWindow* window, const WindowConfig& config, const AppContext& context) {
   gtk_window_set_title(window, config.title.c_str());
-  gtk_window_set_default_size(window, config.width, config.height);
-  if (config.min_width > 0 || config.min_height > 0) {
+  const auto [area_width, area_height] = work_area();
+  const WindowSizes sizes = fit_to_work_area(
+      {.width = config.width, .height = config.height, .min_width = config.min_width, .min_height = config.min_height},
+      area_width, area_height);
+  gtk_window_set_default_size(window, sizes.width, sizes.height);
+  if (sizes.min_width > 0 || sizes.min_height > 0) {
     GdkGeometry hints{};
-    hints.min_width = config.min_width;
-    hints.min_height = config.min_height;
+    hints.min_width = sizes.min_width;
+    hints.min_height = sizes.min_height;
     gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
   gtk_window_set_position(window, config.centered ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);

@@ -197,6 +197,9 @@ std::expected<BulkValidationResult, std::string> run_validation_pipeline(
   BulkValidationResult answer{.total = static_cast<std::int32_t>(claimed_lead_ids.size())};
   for (const auto& result : results) add_item(answer, result);
   for (const auto& id : claimed->unknown_ids) answer.add_failed(id, "error", std::string(claims::kClaimedLeadNotFound));
+  // The ids past the plan's allowance are listed too, so the items add up to the total.
+  for (std::size_t i = kept->size(); i < claimed_lead_ids.size(); ++i)
+    answer.add_failed(claimed_lead_ids[i], "skipped", "Validation limit of the plan reached");
   events.complete({.total = static_cast<std::uint32_t>(claimed_lead_ids.size()),
                    .successful = static_cast<std::uint32_t>(answer.successful),
                    .failed = static_cast<std::uint32_t>(answer.failed),

@@ -65,9 +65,9 @@ const std::string kClauseOperator = "document.querySelector(\"[role=dialog] li[a
 const std::string kClauseValue = "document.querySelector(\"[role=dialog] li[aria-label='Condition 1'] input[aria-label=Value]\")";
 const std::string kCaseButton = "document.querySelector(\"[role=dialog] button[title='Toggle Case Sensitivity']\")";
 
-// The fee the rule computes from a claim amount in cents, in the engine's currency form.
-std::string expected_fee(double cents) {
-  const double fee = std::clamp(cents / 100.0 * 0.25, 100.0, 1800.0);
+// The fee the rule computes from a claim amount in dollars, in the engine's currency form.
+std::string expected_fee(double dollars) {
+  const double fee = std::clamp(dollars * 0.25, 100.0, 1800.0);
   char text[32];
   std::snprintf(text, sizeof text, "$%.2f", fee);
   return text;
@@ -112,7 +112,7 @@ TEST_F(ExportRulesScreen, BuildsAFeeRuleWithTheLiveTesterSavesItAndFindsTheFeesI
   start(400);
   ASSERT_NO_FATAL_FAILURE(sign_in_as_jane());
 
-  // Two civil leads whose 25 % fee lies between the rule's clamps once their cents are dollars.
+  // Two civil leads (amounts kept in cents) whose 25 % fee lies between the rule's clamps.
   const std::string picked = databases.leads.scalar(
       "SELECT string_agg(id::text, ',' ORDER BY id) FROM (SELECT id FROM leads WHERE case_type = 'Civil' "
       "AND claim_amount BETWEEN 100000 AND 600000 ORDER BY id LIMIT 2) s");
@@ -140,15 +140,10 @@ TEST_F(ExportRulesScreen, BuildsAFeeRuleWithTheLiveTesterSavesItAndFindsTheFeesI
   ASSERT_NO_FATAL_FAILURE(choose(kClauseField, "case_type"));
   ASSERT_NO_FATAL_FAILURE(choose(kClauseOperator, "contains"));
   ASSERT_NO_FATAL_FAILURE(fill(kClauseValue, "civil"));
-  // The calculation: a quarter of the amount, read as cents, at least $100.
+  // The calculation: a quarter of the amount in dollars, at least $100.
   ASSERT_NO_FATAL_FAILURE(fill(in_dialog("Operand"), "0.25"));
   ASSERT_NO_FATAL_FAILURE(fill(in_dialog("Min Clamp"), "100"));
-  press("document.querySelector(\"[role=dialog] [role=switch][aria-labelledby$='-cents']\")");
-  ASSERT_TRUE(wait_until([&] {
-    return host->eval("return document.querySelector(\"[role=dialog] [role=switch][aria-labelledby$='-cents']\")"
-                      ".getAttribute('aria-checked');") == "true";
-  })) << "the cents switch does not read on";
-  ASSERT_NO_FATAL_FAILURE(fill("document.querySelector('[aria-label=\"Live Rule Tester\"] input[id$=\"-claim_amount\"]')", "250000"));
+  ASSERT_NO_FATAL_FAILURE(fill("document.querySelector('[aria-label=\"Live Rule Tester\"] input[id$=\"-claim_amount\"]')", "2500.00"));
   ASSERT_TRUE(tester_shows("Matched Condition", "$625.00")) << last.dump();
   EXPECT_EQ(last["explanation"], "Conditions matched successfully. Output calculated for column 'Filing_Fee'.");
   run("xdotool mousemove 0 0");
@@ -203,7 +198,7 @@ TEST_F(ExportRulesScreen, BuildsAFeeRuleWithTheLiveTesterSavesItAndFindsTheFeesI
   EXPECT_EQ(header.back(), "Filing_Fee") << header_line;
   const auto amount_at = std::find(header.begin(), header.end(), "Claim Amount") - header.begin();
   ASSERT_LT(amount_at, static_cast<long>(header.size())) << header_line;
-  std::vector<std::pair<std::string, std::string>> fees;  // claim amount in cents, fee
+  std::vector<std::pair<std::string, std::string>> fees;  // claim amount in dollars, fee
   gender::CsvRecord record;
   while (true) {
     auto more = reader->next(record);
@@ -213,9 +208,9 @@ TEST_F(ExportRulesScreen, BuildsAFeeRuleWithTheLiveTesterSavesItAndFindsTheFeesI
     fees.emplace_back(record[amount_at], record.back());
   }
   ASSERT_EQ(fees.size(), 2u) << content;
-  for (const auto& [cents, fee] : fees) {
-    std::cout << "[export] Claim Amount " << cents << " -> Filing_Fee " << fee << std::endl;
-    EXPECT_EQ(fee, expected_fee(std::stod(cents))) << cents << " in\n" << content;
+  for (const auto& [dollars, fee] : fees) {
+    std::cout << "[export] Claim Amount " << dollars << " -> Filing_Fee " << fee << std::endl;
+    EXPECT_EQ(fee, expected_fee(std::stod(dollars))) << dollars << " in\n" << content;
   }
 }
 

@@ -56,9 +56,19 @@ void add_filters(GtkFileChooser* chooser, const Json& options) {
   }
 }
 
+// The user's documents folder, else the home folder: where a dialog given no folder starts,
+// rather than in the program's working folder.
+const char* documents_folder() {
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  return documents && g_file_test(documents, G_FILE_TEST_IS_DIR) ? documents : g_get_home_dir();
+}
+
 void apply_default_path(GtkFileChooser* chooser, const Json& options, bool saving) {
   std::string path = text_or(options, "defaultPath", "");
-  if (path.empty()) return;
+  if (path.empty()) {
+    gtk_file_chooser_set_current_folder(chooser, documents_folder());
+    return;
+  }
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     gtk_file_chooser_set_current_folder(chooser, path.c_str());
@@ -67,6 +77,8 @@ void apply_default_path(GtkFileChooser* chooser, const Json& options, bool savin
   fs::path p(path);
   if (p.has_parent_path() && fs::is_directory(p.parent_path(), ec))
     gtk_file_chooser_set_current_folder(chooser, p.parent_path().c_str());
+  else if (!p.has_parent_path())
+    gtk_file_chooser_set_current_folder(chooser, documents_folder());
   if (saving) gtk_file_chooser_set_current_name(chooser, p.filename().c_str());
   else if (p.is_absolute()) gtk_file_chooser_set_filename(chooser, path.c_str());
 }

@@ -145,14 +145,27 @@ StorageResult<void> ZizividoProvider::rename(const std::string& old_path, const 
 
 StorageResult<void> ZizividoProvider::move_item(const std::string& source, const std::string& destination) const {
   if (auto ok = check_paths(source, destination); !ok) return std::unexpected(ok.error());
-  auto found = exists(source);
-  if (!found) return std::unexpected(found.error());
-  if (!*found) return std::unexpected(StorageError::not_found(source));
   const std::string source_key = key_of(source);
-  if (auto copied = client_.copy_object(bucket_, source_key, key_of(destination)); !copied)
-    return std::unexpected(kind_error(copied.error()));
-  if (auto deleted = client_.delete_object(bucket_, source_key); !deleted)
-    return std::unexpected(kind_error(deleted.error()));
+  const std::string destination_key = key_of(destination);
+  std::vector<std::pair<std::string, std::string>> moves;  // from key, to key
+  if (client_.head_object(bucket_, source_key)) {
+    moves.emplace_back(source_key, destination_key);
+  } else {
+    // A folder is its marker and every object under its prefix: all of them move, copied
+    // first and deleted once every copy is there.
+    const std::string from = folder_prefix(source_key);
+    const std::string to = folder_prefix(destination_key);
+    auto objects = all_objects(from);
+    if (!objects) return std::unexpected(kind_error(objects.error()));
+    for (const auto& object : *objects)
+      if (object.key && object.key->starts_with(from)) moves.emplace_back(*object.key, to + object.key->substr(from.size()));
+  }
+  if (moves.empty()) return std::unexpected(StorageError::not_found(source));
+  for (const auto& [from, to] : moves)
+    if (auto copied = client_.copy_object(bucket_, from, to); !copied) return std::unexpected(kind_error(copied.error()));
+  for (const auto& [from, to] : moves)
+    if (auto deleted = client_.delete_object(bucket_, from); !deleted)
+      return std::unexpected(kind_error(deleted.error()));
   return {};
 }
 

@@ -62,6 +62,7 @@ TEST_F(InvitationEmail, TheInviteeGetsTheMessageAndTheOrganizationNameAddsNoHead
   signed_in->databases.app.exec("UPDATE tenants SET name = $1 WHERE id = $2", {organization, signed_in->tenant_id});
   const std::string to = SmtpPeer::unique("ivy") + "@example.com";
   const Json invitation = invite(to);
+  EXPECT_EQ(invitation["email_sent"], true);
 
   auto received = peer.messages_to(to);
   ASSERT_EQ(received.size(), 1u);
@@ -92,6 +93,7 @@ TEST_F(InvitationEmail, ARefusedRecipientLeavesTheInvitationAndOneLineWithoutSec
   const std::string to = SmtpPeer::unique("nobody") + "@refused.example";
   const Json invitation = invite(to);
   EXPECT_EQ(invitation["email"], to);
+  EXPECT_EQ(invitation["email_sent"], false);
   EXPECT_EQ(signed_in->databases.app.scalar("SELECT COUNT(*) FROM invitations WHERE email = $1", {to}), "1");
   EXPECT_TRUE(peer.messages_to(to).empty());
 
@@ -108,7 +110,7 @@ TEST_F(InvitationEmail, ARefusedRecipientLeavesTheInvitationAndOneLineWithoutSec
 TEST_F(InvitationEmail, NothingGoesOutWhileSendingIsSwitchedOff) {
   save_settings(false);
   const std::string to = SmtpPeer::unique("quiet") + "@example.com";
-  invite(to);
+  EXPECT_EQ(invite(to)["email_sent"], false);
   EXPECT_TRUE(peer.messages_to(to).empty());
   EXPECT_TRUE(peer.auths_of(user).empty());
   EXPECT_EQ(signed_in->harness->all_stderr().find("[email]"), std::string::npos);

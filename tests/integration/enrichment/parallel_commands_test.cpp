@@ -46,24 +46,31 @@ class ParallelCommands : public ::testing::Test {
 };
 
 TEST_F(ParallelCommands, EnrichLeadsParallelAnswersTheCountsAndSendsItsEvents) {
-  setup->peer.queue(Json::array({{{"defendant_id", 11}, {"body", {{"status", "success"}}}}}));
-  const Json answer =
-      setup->signed_in->ok("enrich_leads_parallel", {{"claimedLeadIds", {open, enriched, "gone", foreign}}});
-  // The unknown and the foreign id are failed items; the leads that ran are told by the events.
+  setup->add_lead(3, 13, {{"given_name", "Cy"}, {"surname", "Tan"}});
+  const std::string nobody = setup->claim(3);
+  setup->peer.queue(Json::array({{{"defendant_id", 11}, {"body", {{"status", "success"}}}},
+                                 {{"defendant_id", 13}, {"body", {{"status", "not_found"}}}}}));
+  const Json answer = setup->signed_in->ok("enrich_leads_parallel",
+                                           {{"claimedLeadIds", {open, enriched, "gone", nobody, foreign}}});
+  // Every lead asked is an item with its outcome, in the order asked; the counts add up.
   EXPECT_EQ(core::to_text(answer),
-            R"({"total":4,"successful":1,"failed":2,"results":[)"
-            R"({"claimed_lead_id":"gone","success":false,"message":"Claimed lead not found"},)"
-            R"({"claimed_lead_id":")" + foreign + R"(","success":false,"message":"Claimed lead not found"}]})");
+            R"({"total":5,"successful":1,"failed":2,"not_found":1,"skipped":1,"results":[)"
+            R"({"claimed_lead_id":")" + open + R"(","success":true,"message":"Found, but without a street address","status":"found"},)"
+            R"({"claimed_lead_id":")" + enriched + R"(","success":false,"message":"Already enriched","status":"skipped"},)"
+            R"({"claimed_lead_id":"gone","success":false,"message":"Claimed lead not found","status":"failed"},)"
+            R"({"claimed_lead_id":")" + nobody + R"(","success":false,"message":"No matching person found","status":"not_found"},)"
+            R"({"claimed_lead_id":")" + foreign + R"(","success":false,"message":"Claimed lead not found","status":"failed"}]})");
   setup->signed_in->harness->wait_events("enrichment:complete", 1);
-  EXPECT_EQ(events("enrichment:"),
-            (std::vector<std::string>{
-                R"(enrichment:progress {"total":2,"completed":0,"successful":0,"failed":0,"skipped":0,"retried":0,"rate_limited":false})",
-                R"(enrichment:progress {"total":2,"completed":2,"successful":1,"failed":0,"skipped":1,"retried":0,"rate_limited":false})",
-                R"(enrichment:complete {"total":4,"successful":1,"failed":2,"skipped":1,"retried":0,"elapsed_secs":"*","quota_consumed":1})"}));
+  // The two lookups answer in either order; the first progress, the whole run's and the end are fixed.
+  const auto sent_events = events("enrichment:");
+  ASSERT_EQ(sent_events.size(), 4u);
+  EXPECT_EQ(sent_events[0], R"(enrichment:progress {"total":3,"completed":0,"successful":0,"failed":0,"skipped":0,"retried":0,"rate_limited":false})");
+  EXPECT_THAT(sent_events, testing::Contains(R"(enrichment:progress {"total":3,"completed":3,"successful":1,"failed":1,"skipped":1,"retried":0,"rate_limited":false})"));
+  EXPECT_EQ(sent_events[3], R"(enrichment:complete {"total":5,"successful":1,"failed":3,"skipped":1,"retried":0,"elapsed_secs":"*","quota_consumed":1})");
   EXPECT_TRUE(events("validation:").empty());
   EXPECT_EQ(setup->usage("enrichment"), "1/1");
   const Json sent = setup->peer.requests();
-  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent.size(), 2u);
   EXPECT_NE(sent[0]["body"].get<std::string>().find(R"("provider":"whitepages")"), std::string::npos);
 }
 

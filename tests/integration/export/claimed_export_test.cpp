@@ -21,11 +21,11 @@ constexpr const char* kLine201 =
     "MJ-05201-CR-0000201-2026,\"Comm. v. Doe, Jane\",Criminal,Active,2026-03-01,Dauphin,Court 05-2-01,"
     "Alice Marie Brown,Jane Doe,Jane,Q,Doe,Jr,Harrisburg,PA,17101,1 Main St,Harrisburg,PA,17101,'+1 717 555 0100,"
     "jane@example.com,1 MAIN ST,HARRISBURG,PA,17101,1234,Yes,Acme Corp,F,Theft,18 3921; 75 3802,"
-    "18 3921 (M1) - Theft; 75 3802 - DUI,\"'=HYPERLINK(\"\"x\"\")\",Lower Paxton,2026-04-01,09:30,1500,"
+    "18 3921 (M1) - Theft; 75 3802 - DUI,\"'=HYPERLINK(\"\"x\"\")\",Lower Paxton,2026-04-01,09:30,15.00,"
     "https://records.example/d?id=201,\"Lawyer, Larry\",Yes,Yes";
 constexpr const char* kLine202 =
     "MJ-05202-LT-0000202-2026,Acme v. Smith,Landlord/Tenant,Active,2026-03-02,York,MDJ-19-3-02,,SMITH JOHN,,,"
-    "SMITH JOHN,,York,PA,17401,,,,,,,,,,,,,Acme Corp,M,,,,,,,,1234.5,,,No,No";
+    "SMITH JOHN,,York,PA,17401,,,,,,,,,,,,,Acme Corp,M,,,,,,,,12.35,,,No,No";
 constexpr const char* kLine203 =
     "MJ-05203-TR-0000203-2026,,Traffic,Closed,2026-03-03,Cumberland,Office A,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,Yes,No";
 

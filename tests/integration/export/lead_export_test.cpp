@@ -21,10 +21,10 @@ constexpr const char* kHeader =
     "Predicted Gender,Primary Charge,Next Hearing Date,Claim Amount,Docket Sheet URL";
 constexpr const char* kLine201 =
     "MJ-05201-CR-0000201-2026,\"Comm. v. Doe, Jane\",Criminal,Active,2026-03-01,Dauphin,Court 05-2-01,Jane Doe,,"
-    "Harrisburg,PA,17101,,,Acme Corp,F,Theft,2026-04-01,1500,https://records.example/d?id=201";
+    "Harrisburg,PA,17101,,,Acme Corp,F,Theft,2026-04-01,15.00,https://records.example/d?id=201";
 constexpr const char* kLine202 =
     "MJ-05202-LT-0000202-2026,Acme v. Smith,Landlord/Tenant,Active,2026-03-02,York,MDJ-19-3-02,SMITH JOHN,,York,PA,"
-    "17401,,,Acme Corp,M,,,1234.5,";
+    "17401,,,Acme Corp,M,,,12.35,";
 constexpr const char* kLine203 = "MJ-05203-TR-0000203-2026,,Traffic,Closed,2026-03-03,Cumberland,Office A,,,,,,,,,,,,,";
 
 std::string read_file(const std::filesystem::path& path) {

@@ -40,8 +40,13 @@ class InvitationCommands : public ::testing::Test {
   testing_support::TestDatabase& app() { return signed_in->databases.app; }
   Json ok(const std::string& cmd, const Json& args = Json::object()) { return signed_in->ok(cmd, args); }
   std::string err(const std::string& cmd, const Json& args = Json::object()) { return signed_in->err(cmd, args); }
+  // The stored invitation the answer carries; whether a message went out is said beside it
+  // (none here: no invitation address is configured).
   Json invite(const std::string& email, const std::string& role) {
-    return ok("send_invitation", {{"email", email}, {"role", role}});
+    Json answer = ok("send_invitation", {{"email", email}, {"role", role}});
+    EXPECT_EQ(answer["email_sent"], false);
+    answer.erase("email_sent");
+    return answer;
   }
   // An invitation of another tenant, or of any tenant, written straight into the table.
   void insert_invitation(const std::string& id, const std::string& tenant, const std::string& email,

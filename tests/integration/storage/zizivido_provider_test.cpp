@@ -110,6 +110,24 @@ TEST_F(ZizividoProviderTest, FoldersFilesRenameMoveAndDelete) {
   EXPECT_TRUE(provider_.exists("").value_or(false));
 }
 
+TEST_F(ZizividoProviderTest, AFolderRenamesAndMovesWithEverythingUnderIt) {
+  ASSERT_TRUE(provider_.create_folder("exports/2026").has_value());
+  ASSERT_TRUE(provider_.upload("exports/2026/q1.csv", "a,b", "text/csv").has_value());
+  ASSERT_TRUE(provider_.upload("exports/2026/deep/q2.csv", "c", "text/csv").has_value());
+  ASSERT_TRUE(provider_.upload("exports/2026-old.csv", "x", "text/csv").has_value());  // a name that only starts alike
+
+  ASSERT_TRUE(provider_.rename("/exports/2026/", "archive-2026").has_value());
+  EXPECT_EQ(names("exports"), (std::vector<std::string>{"archive-2026", "2026-old.csv"}));
+  EXPECT_EQ(names("exports/archive-2026"), (std::vector<std::string>{"deep", "q1.csv"}));
+  EXPECT_EQ(provider_.download("exports/archive-2026/deep/q2.csv").value_or(""), "c");
+  EXPECT_FALSE(provider_.exists("exports/2026").value_or(true));
+
+  ASSERT_TRUE(provider_.move_item("exports/archive-2026", "documents/kept").has_value());
+  EXPECT_EQ(provider_.download("documents/kept/q1.csv").value_or(""), "a,b");
+  EXPECT_EQ(provider_.get_size("documents/kept").value_or(-1), 4);
+  EXPECT_EQ(names("exports"), (std::vector<std::string>{"2026-old.csv"}));
+}
+
 TEST_F(ZizividoProviderTest, PresignedLinksDownloadUntilTheyExpire) {
   ASSERT_TRUE(provider_.upload("exports/report 1.csv", "a,b\n1,2\n", "text/csv").has_value());
   core::HttpClient http;

@@ -105,7 +105,7 @@ models::Lead full_lead() {
   l.township = "Lower Paxton";
   l.next_hearing_date = "2026-04-01";
   l.next_hearing_time = "09:30";
-  l.claim_amount = 1500.0;
+  l.claim_amount = 150000.0;  // cents
   l.docket_sheet_url = "https://records.example/docket?id=1&x=2";
   l.plaintiff_attorney_name = "Lawyer, Larry";
   l.primary_charge = "not the column's value";
@@ -128,7 +128,7 @@ TEST(CsvRow, EnrichedValidatedRowWithCharges) {
       "1 Main St", "Harrisburg", "PA", "19103", "+1 717 555 0100", "jane@example.com", "1 MAIN ST",
       "HARRISBURG", "PA", "17101", "1234", "No", "Acme Corp", "female", "Theft", "18 3921; 75 3802",
       "18 3921 (M1) - Theft; 75 3802 - DUI;  (S) - Disorderly; Loitering", "State Police", "Lower Paxton",
-      "2026-04-01", "09:30", "1500", "https://records.example/docket?id=1&x=2", "Lawyer, Larry", "Yes", "Yes"};
+      "2026-04-01", "09:30", "1500.00", "https://records.example/docket?id=1&x=2", "Lawyer, Larry", "Yes", "Yes"};
   EXPECT_EQ(build_standard_columns(row), expected);
 
   EXPECT_EQ(build_standard_csv_line_with_custom(row, {"Tier A", "x,y"}),
@@ -136,14 +136,14 @@ TEST(CsvRow, EnrichedValidatedRowWithCharges) {
             "Court 05-2-01,John Smith,Jane Doe,Jane,Q,Doe,Jr,Harrisburg,PA,17101-1234,1 Main St,Harrisburg,"
             "PA,19103,'+1 717 555 0100,jane@example.com,1 MAIN ST,HARRISBURG,PA,17101,1234,No,Acme Corp,female,"
             "Theft,18 3921; 75 3802,18 3921 (M1) - Theft; 75 3802 - DUI; (S) - Disorderly; Loitering,"
-            "State Police,Lower Paxton,2026-04-01,09:30,1500,https://records.example/docket?id=1&x=2,"
+            "State Police,Lower Paxton,2026-04-01,09:30,1500.00,https://records.example/docket?id=1&x=2,"
             "\"Lawyer, Larry\",Yes,Yes,Tier A,\"x,y\"");
 }
 
 TEST(CsvRow, PlainRowHidesContactAndValidatedColumns) {
   models::Lead lead = full_lead();
   lead.defendant_address_deliverable = true;
-  lead.claim_amount = 1234.5;
+  lead.claim_amount = 123450;
   const auto plain = build_standard_columns({.lead = lead});
   ASSERT_EQ(plain.size(), kStandardColumnCount);
   for (std::size_t i = 16; i < 28; ++i) EXPECT_EQ(plain[i], "") << "column " << i + 1;
@@ -152,7 +152,7 @@ TEST(CsvRow, PlainRowHidesContactAndValidatedColumns) {
   EXPECT_EQ(plain[29], "");
   EXPECT_EQ(plain[30], "");  // no charge list: not the lead's own primary charge
   EXPECT_EQ(plain[32], "");
-  EXPECT_EQ(plain[37], "1234.5");
+  EXPECT_EQ(plain[37], "1234.50");
   EXPECT_EQ(plain[40], "No");
   EXPECT_EQ(plain[41], "No");
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "export/court_office.hpp"
+#include "export/row_values.hpp"
+#include "export/rule_engine.hpp"
 #include "export/rule_test.hpp"
 
 namespace exports {
@@ -19,7 +21,7 @@ models::Lead contact_lead() {
   l.defendant_zip = "17101-2345";
   l.defendant_phone = "555";
   l.defendant_validated_zip = "17101";
-  l.claim_amount = 1250.5;
+  l.claim_amount = 125050;  // cents
   return l;
 }
 
@@ -31,7 +33,7 @@ TEST(RuleFieldMap, ContactFieldsFollowTheRowFlags) {
   EXPECT_EQ(plain.at("enriched"), "No");
   EXPECT_EQ(plain.at("is_validated"), "No");
   EXPECT_EQ(plain.at("defendant_name"), " Doe");
-  EXPECT_EQ(plain.at("claim_amount"), "1250.5");
+  EXPECT_EQ(plain.at("claim_amount"), "1250.50");
   EXPECT_EQ(plain.at("court"), "MDJ-05-2-01");
   EXPECT_EQ(plain.at("court_office"), "MDJ-05-2-01");
 
@@ -111,6 +113,40 @@ TEST(RuleTest, AnswersMatchOutputAndExplanation) {
   ASSERT_TRUE(matched);
   EXPECT_TRUE(matched->matched);
   EXPECT_EQ(matched->output_value, "9500.00 / 9500.00");
+}
+
+TEST(ClaimAmount, StoredCentsAreWrittenInDollars) {
+  const std::pair<std::optional<double>, const char*> cases[] = {
+      {480900.0, "4809.00"}, {424950.0, "4249.50"}, {5.0, "0.05"}, {0.0, "0.00"},
+      {1234.5, "12.35"},  // a fraction of a cent rounds
+      {-150000.0, "-1500.00"}, {std::nullopt, ""},
+  };
+  for (const auto& [cents, expected] : cases) EXPECT_EQ(claim_amount_text(cents), expected) << expected;
+}
+
+TEST(RuleTest, TheFeePresetGivesTheSameDollarsInTheExportAndTheTester) {
+  // The rule editor's fee preset: 20 %, at least 400 and at most 1800 dollars, not in cents.
+  const char* preset =
+      R"({"name":"Fee","target_column":"Filing_Fee","conditions":{"logic":"always"},)"
+      R"("action":{"type":"calculation","source_field":"claim_amount","operation":"multiply","operand":0.2,)"
+      R"("min_clamp":400,"max_clamp":1800,"round_decimals":2,"output_format":"currency","input_is_cents":false},)"
+      R"("fallback":{"type":"none"}})";
+  const auto input = models::ExportRuleInput::read(core::Json::parse(preset));
+  ASSERT_TRUE(input) << input.error();
+  const std::vector<models::ExportRule> rules = {{.target_column = input->target_column,
+                                                  .conditions = input->conditions,
+                                                  .action = input->action,
+                                                  .fallback = input->fallback}};
+  const std::pair<double, const char*> cases[] = {
+      {424900.0, "$849.80"}, {100000.0, "$400.00"}, {1500000.0, "$1800.00"}};
+  for (const auto& [cents, fee] : cases) {
+    models::Lead lead = contact_lead();
+    lead.claim_amount = cents;
+    EXPECT_EQ(evaluate_rules_for_row_data(rules, {"Filing_Fee"}, {.lead = lead}), std::vector<std::string>{fee});
+    auto tested = test_export_rule(request(preset, {{"Claim Amount", claim_amount_text(cents)}}));
+    ASSERT_TRUE(tested);
+    EXPECT_EQ(tested->output_value, fee);
+  }
 }
 
 std::string template_rule(const std::string& text) {

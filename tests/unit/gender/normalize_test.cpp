@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "gender/gender_database.hpp"
+
 namespace {
 
 TEST(GenderNormalize, TrimsUnicodeWhiteSpaceAndUpperCasesFully) {
@@ -16,6 +20,16 @@ TEST(GenderNormalize, TrimsUnicodeWhiteSpaceAndUpperCasesFully) {
       {"a\xff", "A\uFFFD"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(gender::normalize(in), out) << in;
+}
+
+TEST(GenderLogging, NamesStayOffTheTerminalUnlessAskedFor) {
+  unsetenv("LOG_PERSONAL_DATA");
+  EXPECT_EQ(gender::logged_name("ANNA"), "(name withheld)");
+  setenv("LOG_PERSONAL_DATA", "yes", 1);
+  EXPECT_EQ(gender::logged_name("ANNA"), "(name withheld)");
+  setenv("LOG_PERSONAL_DATA", "1", 1);
+  EXPECT_EQ(gender::logged_name("ANNA"), "ANNA");
+  unsetenv("LOG_PERSONAL_DATA");
 }
 
 }  // namespace

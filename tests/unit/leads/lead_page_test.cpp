@@ -10,9 +10,9 @@ TEST(LeadPageStatements, OnlyDeepHearingOrderedPagesReadWithWorkers) {
   for (const char* direction : {"desc", "asc"}) {
     auto statements = leads::lead_page_statements({}, "next_hearing_date", direction);
     ASSERT_EQ(statements.runs.size(), 2u) << direction;
-    // Descending, the leads without a dated hearing come first.
-    const auto& undated = statements.runs[direction == std::string("desc") ? 0 : 1];
-    const auto& dated = statements.runs[direction == std::string("desc") ? 1 : 0];
+    // The leads without a dated hearing come last in either direction.
+    const auto& dated = statements.runs[0];
+    const auto& undated = statements.runs[1];
     EXPECT_EQ(undated.page(50, 0).parallel_workers, 0) << direction;
     EXPECT_EQ(undated.page(50, 1000).parallel_workers, 0) << direction;
     EXPECT_GT(undated.page(50, 100000).parallel_workers, 0) << direction;
@@ -22,8 +22,10 @@ TEST(LeadPageStatements, OnlyDeepHearingOrderedPagesReadWithWorkers) {
   }
   for (const char* key : {"filing_date", "county", "claim_amount"}) {
     auto statements = leads::lead_page_statements({}, key, std::nullopt);
-    ASSERT_EQ(statements.runs.size(), 1u) << key;
-    EXPECT_EQ(statements.runs[0].page(50, 100000).parallel_workers, 0) << key;
+    // A chosen column reads its blanks in a run of their own, after the others.
+    ASSERT_EQ(statements.runs.size(), key == std::string("filing_date") ? 1u : 2u) << key;
+    for (const auto& run : statements.runs) EXPECT_EQ(run.page(50, 100000).parallel_workers, 0) << key;
+    if (statements.runs.size() == 2) EXPECT_NE(statements.runs[1].select.find("IS NULL"), std::string::npos) << key;
   }
 }
 

@@ -77,6 +77,8 @@ export interface Invitation {
   expires_at: string;
   accepted_at: string | null;
   created_at: string;
+  /** In the answer of send_invitation only: whether an e-mail went out. */
+  email_sent?: boolean;
 }
 
 export interface InvitationWithDetails extends Invitation {
@@ -321,7 +323,16 @@ export interface BulkEnrichmentResult {
   total: number;
   successful: number;
   failed: number;
-  results: { claimed_lead_id: string; success: boolean; message?: string | null }[];
+  /** The batch's own counts; with `successful` and `failed` they add up to `total`. */
+  not_found?: number;
+  skipped?: number;
+  results: {
+    claimed_lead_id: string;
+    success: boolean;
+    message?: string | null;
+    /** "found", "not_found", "failed" or "skipped" (batch answers only). */
+    status?: string;
+  }[];
 }
 
 export interface ValidationResult {
@@ -564,8 +575,9 @@ export interface UploadResponse {
 
 export interface QuotaStatus {
   generations_used: number;
-  generations_limit: number;
-  remaining: number;
+  /** null: the plan sets no limit, and nothing is counted down. */
+  generations_limit: number | null;
+  remaining: number | null;
   can_generate: boolean;
   next_reset_at: string | null;
 }

@@ -1,10 +1,13 @@
 import type { ButtonHTMLAttributes } from "react";
 import { cn } from "../lib/cn";
 
-export type ButtonVariant = "primary" | "success" | "outline" | "ghost";
+export type ButtonVariant = "primary" | "success" | "destructive" | "outline" | "ghost";
 
+// One background per variant: a colour added by a caller would compete with the variant's in
+// the style sheet's order, so destructive actions have a variant of their own.
 const VARIANTS: Record<ButtonVariant, string> = {
   primary: "bg-primary text-primary-foreground hover:bg-primary/90",
+  destructive: "bg-destructive text-white hover:bg-destructive/90",
   success: "bg-green-600 text-white hover:bg-green-700",
   outline: "border border-border bg-background text-foreground hover:bg-accent",
   ghost: "text-foreground hover:bg-accent",

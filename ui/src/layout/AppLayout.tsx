@@ -2,7 +2,7 @@
 // banners over the page. Pending invitations are read when the frame is created and whenever
 // the user's e-mail changes; they are not polled. The frame runs the background update check.
 
-import { useEffect, type ReactNode } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
 import { getMyPendingInvitations } from "../api/commands";
 import { useAppStore } from "../store/appStore";
 import { InvitationBanner } from "./InvitationBanner";
@@ -13,7 +13,14 @@ import { useUpdateCheck } from "./useUpdateCheck";
 export function AppLayout({ children }: { children: ReactNode }) {
   const email = useAppStore((state) => state.user?.email);
   const setPendingInvites = useAppStore((state) => state.setPendingInvites);
+  const view = useAppStore((state) => state.currentView);
+  const column = useRef<HTMLDivElement>(null);
   useUpdateCheck();
+
+  // Each page opens at its top, not where the page before was scrolled to.
+  useEffect(() => {
+    if (column.current) column.current.scrollTop = 0;
+  }, [view]);
 
   useEffect(() => {
     if (!email) return;
@@ -33,7 +40,7 @@ export function AppLayout({ children }: { children: ReactNode }) {
   return (
     <div className="flex h-screen overflow-hidden bg-background text-foreground">
       <Sidebar />
-      <div className="flex min-w-0 flex-1 flex-col overflow-y-auto">
+      <div ref={column} data-testid="page-column" className="flex min-w-0 flex-1 flex-col overflow-y-auto">
         <UpdateBanner />
         <InvitationBanner />
         <main className="flex min-h-0 flex-1 flex-col">{children}</main>

@@ -2,7 +2,7 @@
 // Dashboard and the storage pages keep separate key families), with the activation that marks
 // both stale once it succeeds. The quota is asked only while the status says enabled.
 
-import { useMutation, useQuery, useQueryClient, type QueryKey } from "@tanstack/react-query";
+import { useMutation, useQuery, useQueryClient, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import { storageEnable, storageGetQuota, storageGetStatus } from "../api/commands";
 
 export function useStorageState(keys: { status: QueryKey; quota: QueryKey }) {
@@ -18,4 +18,13 @@ export function useStorageState(keys: { status: QueryKey; quota: QueryKey }) {
     },
   });
   return { status, enabled, quota, activation };
+}
+
+/**
+ * After files were stored or removed: the use shown by the storage pages and Settings
+ * ("storage-quota") and by the Dashboard ("storage", "quota") is stale alike.
+ */
+export function storageUseChanged(client: QueryClient) {
+  void client.invalidateQueries({ queryKey: ["storage-quota"] });
+  void client.invalidateQueries({ queryKey: ["storage", "quota"] });
 }

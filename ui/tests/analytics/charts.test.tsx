@@ -189,6 +189,15 @@ describe("county heat map", () => {
     expect(new Set(fills)).toEqual(new Set(["var(--muted)"]));
   });
 
+  it("in the dark theme shades from dim to bright, so that few filings do not glare white", async () => {
+    localStorage.setItem("theme", "dark");
+    await openAnalytics({ analytics_get_dashboard_bundle: { ...BUNDLE, by_county: points(["Erie", 100], ["Greene", 50]) } });
+    expect(fill("Allegheny")).toBe("hsl(210, 50%, 18%)");
+    expect(fill("Greene")).toBe("hsl(210, 70%, 39%)");
+    expect(fill("Erie")).toBe("hsl(210, 90%, 60%)");
+    localStorage.removeItem("theme");
+  });
+
   it("asks the counts of the one chosen type and stores the choice", async () => {
     const app = await openAnalytics({ analytics_get_filings_by_county: [] });
     choose("Heat map case type", "Landlord/Tenant");

@@ -4,7 +4,7 @@ import { defaultAnalyticsFilters } from "../../src/pages/analytics/analyticsFilt
 import { formatAxisTick, formatDailyAverage, formatShare, truncateLabel } from "../../src/pages/analytics/chartFormat";
 import { caseTypeColor, paletteColor } from "../../src/pages/analytics/chartColors";
 import { COUNTY_SHAPES } from "../../src/pages/analytics/countyShapes";
-import { bucketLabel, drawnSeries, filingsChartData } from "../../src/pages/analytics/filingsRows";
+import { bucketLabel, drawnSeries, filingsChartData, markPartWeeks } from "../../src/pages/analytics/filingsRows";
 
 describe("the default period", () => {
   it.each([
@@ -136,6 +136,21 @@ describe("filings rows", () => {
     expect(data.rows.map((row) => row.values)).toEqual([{ Criminal: 2 }, { Traffic: 4 }]);
     expect(drawnSeries(data, true, ["Criminal", "Traffic"])).toEqual(["Criminal", "Traffic"]);
     expect(drawnSeries(data, true, [])).toEqual(["Civil", "Criminal", "Traffic"]);
+  });
+});
+
+describe("part weeks", () => {
+  it("marks the weeks that reach past either end of the range, and no other", () => {
+    const row = (date: string) => ({ date, label: bucketLabel(date, "week"), values: { Total: 1 } });
+    // 2026-W05 runs Jan 26 - Feb 1, W06 Feb 2 - 8, W09 Feb 23 - Mar 1.
+    const rows = ["2026-W05", "2026-W06", "2026-W09"].map(row);
+    expect(markPartWeeks(rows, "2026-02-01", "2026-02-28").map((r) => r.label)).toEqual([
+      "Jan 26 (part week)",
+      "Feb 2",
+      "Feb 23 (part week)",
+    ]);
+    expect(markPartWeeks(rows, "2026-01-26", "2026-03-01").map((r) => r.label)).toEqual(["Jan 26", "Feb 2", "Feb 23"]);
+    expect(markPartWeeks(rows, null, null).map((r) => r.label)).toEqual(["Jan 26", "Feb 2", "Feb 23"]);
   });
 });
 

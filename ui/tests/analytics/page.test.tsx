@@ -68,11 +68,17 @@ describe("the filter", () => {
       within(screen.getByRole("dialog", { name: "Date Range dates" }))
         .getAllByRole("button")
         .find((b) => new RegExp(`February ${n}(st|nd|rd|th)?, 2026`).test(b.getAttribute("aria-label") ?? ""))!;
+    // A click in the finished range starts a new one; nothing is asked for before Done.
     fireEvent.click(day(10));
     await flush();
     fireEvent.click(day(20));
     await flush();
+    const asked = bundleCalls(app).length;
+    fireEvent.click(within(screen.getByRole("dialog", { name: "Date Range dates" })).getByRole("button", { name: "Done" }));
+    await flush();
+    expect(bundleCalls(app)).toHaveLength(asked + 1);
     const chosen = bundleCalls(app).at(-1)!.filters as Record<string, unknown>;
+    expect(chosen.date_from).toBe("2026-02-10");
     expect(chosen.date_to).toBe("2026-02-20");
     expect(Object.keys(stored()).sort()).toEqual(["case_types", "counties", "courts", "date_from", "date_to"]);
     expect(stored()).toEqual(chosen);

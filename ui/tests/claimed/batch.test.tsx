@@ -97,7 +97,7 @@ describe("batch enrichment", () => {
     await flush();
     expect(dialog().getByText("Enrichment complete!")).toBeInTheDocument();
     const tiles = Object.fromEntries(dialog().getAllByRole("definition").map((dd) => [dd.previousElementSibling!.textContent, dd.textContent]));
-    expect(tiles).toEqual({ Total: "3", Successful: "2", Failed: "1" });
+    expect(tiles).toEqual({ Total: "3", Successful: "2", "Not Found": "0", Failed: "1", Skipped: "0" });
     expect(invalidated.mock.calls.map((c) => c[0]?.queryKey)).toEqual(expect.arrayContaining([["claimed-leads"], ["dashboard-stats"]]));
     expect(app.bridge.listenerCount("enrichment:progress")).toBe(0);
     expect(screen.queryByText(/selected$/)).toBeNull();
@@ -139,8 +139,8 @@ describe("batch enrichment", () => {
     await act(async () => validation.resolve({ total: 2, successful: 2, failed: 0, deliverable: 2, undeliverable: 0, results: [] }));
     await flush();
     expect(dialog().getByText("Enrichment & validation complete!")).toBeInTheDocument();
-    // The tiles keep the enrichment's counts.
-    expect(dialog().getAllByRole("definition").map((dd) => dd.textContent)).toEqual(["3", "2", "1"]);
+    // The enrichment's tiles, then the validation's.
+    expect(dialog().getAllByRole("definition").map((dd) => dd.textContent)).toEqual(["3", "2", "0", "1", "0", "2", "0", "0", "0"]);
     expect(app.bridge.listenerCount("validation:progress")).toBe(0);
   });
 
@@ -151,7 +151,51 @@ describe("batch enrichment", () => {
     fireEvent.click(dialog().getByRole("button", { name: "Enrich Leads" }));
     await flush();
     expect(app.callsOf("validate_addresses_parallel")).toEqual([]);
-    expect(dialog().getByText("Enrichment complete!")).toBeInTheDocument();
+    expect(dialog().getByText("No leads were enriched")).toBeInTheDocument();
+  });
+
+  it("a summary adds up to the leads asked, says why leads fell short, and is no success when none was found", async () => {
+    const items = [
+      ...["c-1", "c-2"].map((id) => ({ claimed_lead_id: id, success: true, message: null, status: "found" })),
+      { claimed_lead_id: "c-3", success: true, message: "Found, but without a street address", status: "found" },
+      { claimed_lead_id: "c-4", success: false, message: "No matching person found", status: "not_found" },
+      { claimed_lead_id: "c-5", success: false, message: "The enrichment service answered HTTP 503", status: "failed" },
+      ...["c-6", "c-7"].map((id) => ({ claimed_lead_id: id, success: false, message: "Already enriched", status: "skipped" })),
+    ];
+    const app = await withSelection(3, {
+      enrich_leads_parallel: { total: 7, successful: 3, not_found: 1, failed: 1, skipped: 2, results: items },
+    });
+    fireEvent.click(button("Enrich Selected"));
+    fireEvent.click(dialog().getByRole("button", { name: "Enrich Leads" }));
+    await flush();
+    const tiles = () => Object.fromEntries(dialog().getAllByRole("definition").map((dd) => [dd.previousElementSibling!.textContent, dd.textContent]));
+    expect(dialog().getByRole("status")).toHaveTextContent("Enrichment complete!");
+    expect(tiles()).toEqual({ Total: "7", Successful: "3", "Not Found": "1", Failed: "1", Skipped: "2" });
+    expect(within(dialog().getByRole("list", { name: "Reasons" })).getAllByRole("listitem").map((li) => li.textContent)).toEqual([
+      "Found, but without a street address: 1",
+      "No matching person found: 1",
+      "The enrichment service answered HTTP 503: 1",
+      "Already enriched: 2",
+    ]);
+    fireEvent.click(dialog().getByRole("button", { name: "Close" }));
+
+    // Validating leads none of which has a street: no green success, and the reason shows.
+    for (const n of [1, 2]) fireEvent.click(within(rowOf(n)).getByRole("checkbox"));
+    app.answer("validate_addresses_parallel", {
+      total: 2,
+      successful: 0,
+      failed: 2,
+      deliverable: 0,
+      undeliverable: 0,
+      results: ["c-1", "c-2"].map((id) => ({ claimed_lead_id: id, success: false, deliverable: false, status: "skipped", message: "No street address available" })),
+    });
+    fireEvent.click(button("Validate Addresses"));
+    fireEvent.click(dialog().getByRole("button", { name: "Validate Addresses" }));
+    await flush();
+    expect(dialog().getByRole("status")).toHaveTextContent("No addresses were validated");
+    expect(dialog().queryByText("Validation complete!")).toBeNull();
+    expect(tiles()).toEqual({ Total: "2", Deliverable: "0", Suspect: "0", Undeliverable: "0", Failed: "0", Skipped: "2" });
+    expect(within(dialog().getByRole("list", { name: "Reasons" })).getByRole("listitem")).toHaveTextContent("No street address available: 2");
   });
 
   it("shows a rejection as it comes, keeps the selection, and resets on Close", async () => {
@@ -246,7 +290,7 @@ describe("batch validation", () => {
     await flush();
     expect(dialog().getByText("Validation complete!")).toBeInTheDocument();
     const tiles = Object.fromEntries(dialog().getAllByRole("definition").map((dd) => [dd.previousElementSibling!.textContent, dd.textContent]));
-    expect(tiles).toEqual({ Total: "4", Deliverable: "1", Suspect: "1", Undeliverable: "1", Failed: "1" });
+    expect(tiles).toEqual({ Total: "4", Deliverable: "1", Suspect: "1", Undeliverable: "1", Failed: "1", Skipped: "0" });
   });
 
   it("without items counts the answer's successes as deliverable; a rejection shows its text or the fallback", async () => {
@@ -256,7 +300,7 @@ describe("batch validation", () => {
     fireEvent.click(button("Validate Addresses"));
     fireEvent.click(dialog().getByRole("button", { name: "Validate Addresses" }));
     await flush();
-    expect(dialog().getAllByRole("definition").map((dd) => dd.textContent)).toEqual(["2", "2", "0", "0", "0"]);
+    expect(dialog().getAllByRole("definition").map((dd) => dd.textContent)).toEqual(["2", "2", "0", "0", "0", "0"]);
     fireEvent.click(dialog().getByRole("button", { name: "Close" }));
 
     for (const n of [1, 2]) fireEvent.click(within(rowOf(n)).getByRole("checkbox"));

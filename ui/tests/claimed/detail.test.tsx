@@ -70,7 +70,8 @@ describe("cards", () => {
     expect(panel().getByText("Undeliverable")).toBeInTheDocument();
     expect(panel().getByText(/PHILADELPHIA, PA, 19103-1234$/)).toBeInTheDocument();
     expect(panel().getByText("⚠️ This address cannot receive mail. Consider verifying the address before mailing.")).toBeInTheDocument();
-    expect(panel().getByText("1990-04-01")).toBeInTheDocument();
+    // In the form of every other date of the interface.
+    expect(panel().getByText("Apr 1, 1990")).toBeInTheDocument();
     expect(panel().getByText("Charges (5)")).toBeInTheDocument();
     expect(panel().getByText("Grade: M1")).toBeInTheDocument();
     expect(panel().getByText("18 § 3502")).toBeInTheDocument();

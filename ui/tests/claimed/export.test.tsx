@@ -1,7 +1,8 @@
 import { act, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ExportRule, PresortPreview } from "../../src/api/types";
-import { deferred, rejectWith, type Answers } from "../support/renderApp";
+import { useAppStore } from "../../src/store/appStore";
+import { deferred, rejectWith, TENANT, type Answers } from "../support/renderApp";
 import { claimedLead, flush, openClaimed, pagedClaims, rowOf } from "./claimedApp";
 
 beforeEach(() => {
@@ -187,7 +188,8 @@ describe("destinations", () => {
     expect(dialog().getByText("Exported 3 leads to cloud storage")).toBeInTheDocument();
     expect(dialog().getByText("exports/claimed_leads_export_2026-03-05T14-30-07.csv")).toBeInTheDocument();
     expect(dialog().queryByText("https://x")).toBeNull();
-    expect(invalidated.mock.calls.map((c) => c[0]?.queryKey)).toEqual([["claimed-leads"], ["dashboard-stats"], ["storage-files"]]);
+    // The files and the use of storage, on the storage pages and on the Dashboard, changed too.
+    expect(invalidated.mock.calls.map((c) => c[0]?.queryKey)).toEqual([["claimed-leads"], ["dashboard-stats"], ["storage-files"], ["storage-quota"], ["storage", "quota"]]);
   });
 });
 
@@ -217,6 +219,36 @@ describe("rules", () => {
     act(dialog());
     await saveToComputer();
     expect(app.callsOf("export_claimed_leads_csv").at(-1)!.args.ruleIds).toEqual(sent);
+  });
+});
+
+describe("rules changed in Settings", () => {
+  it("a rule created in Settings is offered by the next export at once", async () => {
+    const stored: ExportRule[] = [];
+    const app = await openClaimed({
+      get_export_rules: () => [...stored],
+      create_export_rule: ({ rule: input }: { rule: ExportRule }) => {
+        const made = rule("r-new", true, input.action, input.name);
+        stored.push(made);
+        return made;
+      },
+      storage_get_status: { enabled: false, plan_allows_storage: false },
+    });
+    const sidebar = () => within(screen.getByRole("complementary", { name: "Sidebar" }));
+    fireEvent.click(sidebar().getByRole("button", { name: "Settings" }));
+    await flush();
+    fireEvent.click(within(screen.getByRole("navigation", { name: "Settings tabs" })).getByRole("button", { name: /^Export Rules/ }));
+    await flush();
+    fireEvent.click(button("Load Civil Claim Template"));
+    await flush();
+    expect(app.callsOf("create_export_rule")).toHaveLength(1);
+
+    fireEvent.click(sidebar().getByRole("button", { name: "Claimed Leads" }));
+    await flush();
+    fireEvent.click(within(rowOf(1)).getByRole("checkbox"));
+    fireEvent.click(button("Export CSV"));
+    await flush();
+    expect(check(/Apply Export Rules \(1 of 1 active\)/)).toBeChecked();
   });
 });
 
@@ -288,6 +320,7 @@ describe("presort", () => {
         quota_remaining_monthly: null,
       },
     });
+    useAppStore.setState({ tenant: { ...TENANT, usps_mailer_id: "123456" } });
     fireEvent.click(check(/Enable USPS Presort/));
     fireEvent.click(dialog().getByRole("radio", { name: "Marketing (200 min)" }));
     await flush();
@@ -320,6 +353,30 @@ describe("presort", () => {
     fireEvent.click(check(/Enable USPS Presort/));
     await flush();
     expect(dialog().getByRole("radio", { name: "Marketing (200 min)" })).toBeChecked();
+  });
+
+  it("says how many leads were presorted, and gives the barcode tip only when the file has barcodes", async () => {
+    await openExport({
+      preview_presort: PREVIEW,
+      get_presort_quota: { daily_remaining: 7 },
+      export_claimed_leads_with_presort: {
+        file_path: "/home/me/leads.csv",
+        total_leads: 3,
+        presorted_count: 0,
+        excluded_count: 3,
+        bundle_count: 0,
+        bundles: [],
+        statistics: {},
+        quota_used: 0,
+        quota_remaining_daily: 7,
+        quota_remaining_monthly: null,
+      },
+    });
+    fireEvent.click(check(/Enable USPS Presort/));
+    await flush();
+    await saveToComputer();
+    expect(dialog().getByText("Exported 3 leads, 0 of them with USPS presort")).toBeInTheDocument();
+    expect(dialog().queryByText(/IMB Barcode Tip/)).toBeNull();
   });
 
   it("a presorted export to cloud storage names the cloud path", async () => {
@@ -412,8 +469,13 @@ describe("validate first", () => {
     expect(dialog().queryByRole("checkbox", { name: /CASS-Certify addresses before export/ })).toBeNull();
   });
 
+  it("is not offered for enriched leads without a street, which could not be validated", async () => {
+    await openExport({ get_claimed_leads: [claimedLead(1, { enriched: true }), claimedLead(2, { enriched: true }, { defendant_street: " " }), claimedLead(3)] });
+    expect(dialog().queryByRole("checkbox", { name: /CASS-Certify addresses before export/ })).toBeNull();
+  });
+
   it("one address reads in the singular", async () => {
-    await openExport({ get_claimed_leads: [claimedLead(1, { enriched: true }), claimedLead(2), claimedLead(3)] });
+    await openExport({ get_claimed_leads: [claimedLead(1, { enriched: true }, { defendant_street: "1 Main St" }), claimedLead(2), claimedLead(3)] });
     expect(check("CASS-Certify addresses before export")).toHaveAccessibleDescription(
       "Validate 1 enriched address for deliverability (ZIP+4 included)",
     );

@@ -42,22 +42,36 @@ describe("requests", () => {
     expect(filter).toEqual({ claimedFrom: "2026-01-05", claimedTo: "2026-01-09", filingFrom: "2025-12-31" });
   });
 
-  it("shows the chosen range on its button and clears it", async () => {
+  it("applies the days chosen on Done, starts a new range after a finished one, and clears it", async () => {
     const app = await openClaimed();
+    const calendar = () => within(screen.getByRole("dialog", { name: "Claimed dates" }));
+    const day = (n: number) => calendar().getAllByRole("button").filter((b) => new RegExp(`^\\w+day, \\w+ ${n}(st|nd|rd|th)?, \\d{4}`).test(b.getAttribute("aria-label") ?? ""))[0];
     fireEvent.click(button("Claimed: All"));
-    const calendar = within(screen.getByRole("dialog", { name: "Claimed dates" }));
-    const days = calendar.getAllByRole("button").filter((b) => /^\w+day, \w+ 5(th)?, \d{4}/.test(b.getAttribute("aria-label") ?? ""));
-    fireEvent.click(days[0]);
+    fireEvent.click(day(5));
     await flush();
-    expect(button(/^Claimed: (\w{3}) 5 - \1 5$/)).toBeInTheDocument();
-    const ninth = within(screen.getByRole("dialog", { name: "Claimed dates" }))
-      .getAllByRole("button")
-      .filter((b) => /^\w+day, \w+ 9(th)?, \d{4}/.test(b.getAttribute("aria-label") ?? ""));
-    fireEvent.click(ninth[0]);
+    fireEvent.click(day(9));
+    await flush();
+    // Nothing is asked for until Done.
+    const counted = app.callsOf("get_claimed_leads_count").length;
+    expect(button("Claimed: All")).toBeInTheDocument();
+    fireEvent.click(calendar().getByRole("button", { name: "Done" }));
     await flush();
     expect(button(/^Claimed: (\w{3}) 5 - \1 9$/)).toBeInTheDocument();
+    expect(app.callsOf("get_claimed_leads_count")).toHaveLength(counted + 1);
     expect(app.callsOf("get_claimed_leads_count").at(-1)!.args).toMatchObject({ claimedFrom: expect.stringMatching(/-05$/), claimedTo: expect.stringMatching(/-09$/) });
-    fireEvent.click(within(screen.getByRole("dialog", { name: "Claimed dates" })).getByRole("button", { name: "Clear" }));
+
+    // A click after the finished range starts a new one there.
+    fireEvent.click(button(/^Claimed: /));
+    fireEvent.click(day(12));
+    await flush();
+    fireEvent.click(day(14));
+    await flush();
+    fireEvent.click(calendar().getByRole("button", { name: "Done" }));
+    await flush();
+    expect(button(/^Claimed: (\w{3}) 12 - \1 14$/)).toBeInTheDocument();
+
+    fireEvent.click(button(/^Claimed: /));
+    fireEvent.click(calendar().getByRole("button", { name: "Clear" }));
     await flush();
     expect(button("Claimed: All")).toBeInTheDocument();
   });
@@ -84,6 +98,32 @@ describe("paging and counting", () => {
     expect(app.listCalls().at(-1)!.args).toMatchObject({ limit: 50, offset: 0 });
     expect(pager()).toBe("Page 1 of 2 (60 total)");
     expect(screen.queryByText(/selected$/)).toBeNull();
+  });
+
+  it("counts one claimed lead in the singular", async () => {
+    await openClaimed({ get_claimed_leads: pagedClaims(1), get_claimed_leads_count: 1 });
+    expect(screen.getByText("1 claimed lead")).toBeInTheDocument();
+  });
+
+  it("a change that reloads the list reloads its total too, so every page stays reachable", async () => {
+    const app = await openClaimed({ get_claimed_leads: pagedClaims(7), get_claimed_leads_count: 7 });
+    fireEvent.change(screen.getByRole("combobox", { name: "Rows per page:" }), { target: { value: "10" } });
+    await flush();
+    expect(pager()).toBe("Page 1 of 1 (7 total)");
+
+    // 25 more claimed elsewhere: the claim invalidates the "claimed-leads" prefix
+    app.answer("get_claimed_leads", pagedClaims(32));
+    app.answer("get_claimed_leads_count", 32);
+    await act(() => app.client.invalidateQueries({ queryKey: ["claimed-leads"] }));
+    await flush();
+    expect(screen.getByText("32 claimed leads")).toBeInTheDocument();
+    expect(pager()).toBe("Page 1 of 4 (32 total)");
+    for (let page = 1; page < 4; page++) {
+      fireEvent.click(button("Next"));
+      await flush();
+    }
+    expect(pager()).toBe("Page 4 of 4 (32 total)");
+    expect(bodyRows()).toEqual([rowOf(31), rowOf(32)]);
   });
 
   it("a failed count falls back to the rows on the page and page 1 of 1 without a total", async () => {

@@ -28,7 +28,7 @@ describe("UsageRow", () => {
 
   it.each([
     [undefined, "Not available", "text-muted-foreground"],
-    [null, "Unlimited", undefined],
+    [null, "12 / Unlimited", undefined],
     [0, "Upgrade to access", "text-primary"],
   ])("limit %j reads %j without a bar", (limit, text, textClass) => {
     render(<UsageRow label="Enrichments" used={12} limit={limit} />);

@@ -1,4 +1,4 @@
-import { act, fireEvent, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { DashboardStats } from "../../src/api/types";
 import { resetDay } from "../../src/pages/dashboard/AiQuotaCard";
@@ -131,6 +131,14 @@ describe("AI quota", () => {
     expect(usageText("AI Letter Generation", "This Period")).toHaveTextContent("4 / 20");
     expect(ai.getByText("16 generations")).toBeInTheDocument();
     expect(ai.getByText("Resets").nextElementSibling).toHaveTextContent(resetDay("2026-06-01"));
+  });
+
+  it("an unlimited plan has nothing remaining to count; one left reads in the singular", async () => {
+    await dashboard({ ai_get_quota: { ...QUOTA, generations_limit: null, remaining: null } });
+    expect(card("AI Letter Generation").getByText("Remaining").nextElementSibling).toHaveTextContent(/^Unlimited$/);
+    cleanup();
+    await dashboard({ ai_get_quota: { ...QUOTA, remaining: 1 } });
+    expect(card("AI Letter Generation").getByText("1 generation")).toBeInTheDocument();
   });
 
   it("failing, reads Not available, 0 generations and no reset line", async () => {

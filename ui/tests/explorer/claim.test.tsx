@@ -74,6 +74,8 @@ describe("claim run", () => {
     expect(app.client.getQueryState(["storage-files", "/"])?.isInvalidated).toBe(false);
     expect(app.callsOf("get_claimed_lead_ids")).toHaveLength(2);
 
+    // Focused, so that Enter presses it.
+    expect(dialog().getByRole("button", { name: "Done" })).toHaveFocus();
     fireEvent.click(dialog().getByRole("button", { name: "Done" }));
     expect(screen.queryByRole("dialog")).toBeNull();
   });

@@ -4,7 +4,7 @@ import { DEFAULT_FILTER } from "../../src/store/defaultFilter";
 import { useAppStore } from "../../src/store/appStore";
 import { FILTER_KEY } from "../../src/store/storedSettings";
 import { deferred, rejectWith, settle } from "../support/renderApp";
-import { choose, flush, openExplorer, showAdvanced, storedFilter } from "./explorerApp";
+import { choose, CONTEXTUAL_OPTIONS, flush, openExplorer, showAdvanced, storedFilter } from "./explorerApp";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -114,6 +114,39 @@ describe("controls", () => {
     expect(list.getAllByRole("option").map((option) => option.textContent)).toEqual(["Butler"]);
     fireEvent.change(screen.getByPlaceholderText("Search counties..."), { target: { value: "xyz" } });
     expect(screen.getByText("No options found.")).toBeInTheDocument();
+  });
+
+  it("the statute picker lists each code once and keeps filtering when the options repeat a code", async () => {
+    await openExplorer({
+      get_contextual_filter_options: {
+        ...CONTEXTUAL_OPTIONS,
+        statutes: [
+          { full_code: "18 § 4101", description: "Forgery" },
+          { full_code: "18 § 3929", description: "Retail theft" },
+          { full_code: "18 § 3929", description: "Retail theft (second offence)" },
+          { full_code: "18 § 4101", description: "Forgery" },
+          { full_code: "75 § 3802", description: "DUI: general impairment" },
+        ],
+      },
+    });
+    await showAdvanced();
+    fireEvent.click(screen.getByRole("button", { name: "Statutes" }));
+    const list = within(screen.getByRole("listbox", { name: "Statutes" }));
+    const codes = () => list.queryAllByRole("option").map((option) => option.querySelector(".font-semibold")?.textContent);
+    expect(codes()).toEqual(["18 § 4101", "18 § 3929", "75 § 3802"]);
+    const search = screen.getByPlaceholderText("Search statutes...");
+    for (const [typed, expected] of [
+      ["Retail", ["18 § 3929"]],
+      ["3929", ["18 § 3929"]],
+      ["Forgery", ["18 § 4101"]],
+      ["", ["18 § 4101", "18 § 3929", "75 § 3802"]],
+    ] as const) {
+      fireEvent.change(search, { target: { value: typed } });
+      expect(codes()).toEqual(expected);
+    }
+    fireEvent.change(search, { target: { value: "zzzz" } });
+    expect(codes()).toEqual([]);
+    expect(screen.getByText("No statutes found.")).toBeInTheDocument();
   });
 
   it("the statute picker matches code or description and shows two chips before '+N more'", async () => {
@@ -254,8 +287,9 @@ describe("active filters", () => {
       "Next hearing: from Apr 1, 2026",
       "Reset all",
     ]);
-    // The case type is always one; it has no remove button.
+    // The case type is always one; it has no remove button, but the badge counts it.
     expect(screen.queryByRole("button", { name: "Remove Type: Criminal" })).toBeNull();
+    expect(screen.getByLabelText("6 active")).toBeInTheDocument();
 
     fireEvent.click(screen.getByRole("button", { name: "Remove County: Beaver, Butler" }));
     fireEvent.click(screen.getByRole("button", { name: "Remove Filed: last 7 days" }));

@@ -136,6 +136,32 @@ describe("sorting", () => {
     await flush();
     expect(sortOf(app.leadsCalls().at(-1)!)).toEqual(["claim_amount", "asc", 0]);
   });
+
+  it("a sort on a column no longer shown is dropped, and Reset all resets the sort", async () => {
+    const app = await openExplorer({ get_leads: pagedLeads(3) });
+    fireEvent.change(screen.getByLabelText("Case Type"), { target: { value: "Civil" } });
+    await flush();
+    click(/^Claim Amount/);
+    await flush();
+    // Back to a charge-based type: the column shows the primary charge again.
+    fireEvent.change(screen.getByLabelText("Case Type"), { target: { value: "Criminal" } });
+    await flush();
+    const criminalByAmount = app.leadsCalls().filter(
+      (call) => call.args.sortBy === "claim_amount" && (call.args.filter as { case_types?: string[] }).case_types?.includes("Criminal"),
+    );
+    expect(criminalByAmount).toEqual([]);
+    expect(screen.getByRole("columnheader", { name: "Primary Charge" })).toBeInTheDocument();
+
+    click(/^County/);
+    await flush();
+    expect(sortOf(app.leadsCalls().at(-1)!)).toEqual(["county", "asc", 0]);
+    const asked = app.leadsCalls().length;
+    click("Reset all");
+    await flush();
+    // The default search in the default order, still cached from the start.
+    expect(app.leadsCalls()).toHaveLength(asked);
+    expect(screen.getByRole("columnheader", { name: /^County/ })).toHaveAttribute("aria-sort", "none");
+  });
 });
 
 describe("selection", () => {

@@ -62,8 +62,8 @@ const heading = (text: string, size: number): Para => ({
 const para = (...runs: Run[]): Para => ({ runs, before: null, after: null });
 
 describe("letter document", () => {
-  it("makes one paragraph per line; headings bold at 28 - 2 x level half-points with room around them", async () => {
-    const text = ["# Notice", "## Your Case", "###### Small", "####### Seven", "#Tight", "Dear {{first_name}},", "", "Regards"].join("\n");
+  it("makes a paragraph per heading line and per block between blank lines; headings bold at 28 - 2 x level half-points", async () => {
+    const text = ["# Notice", "## Your Case", "###### Small", "####### Seven", "", "#Tight", "", "Dear {{first_name}},", "", "Regards"].join("\n");
     expect(await paragraphs(text)).toEqual([
       heading("Notice", 26),
       heading("Your Case", 24),
@@ -71,9 +71,18 @@ describe("letter document", () => {
       para(plain("####### Seven")),
       para(plain("#Tight")),
       para(plain("Dear {{first_name}},")),
-      para(plain("")),
       para(plain("Regards")),
     ]);
+  });
+
+  it("keeps a single line break inside its paragraph as a break, not a new paragraph", async () => {
+    const text = "We write about the case filed\nagainst you on **March 3**.\r\n\nSincerely,\nMaria Lopez";
+    expect(await paragraphs(text)).toEqual([
+      para(plain("We write about the case filed"), plain("against you on "), bold("March 3"), plain(".")),
+      para(plain("Sincerely,"), plain("Maria Lopez")),
+    ]);
+    const xml = strFromU8(unzipSync(await letterDocx(text))["word/document.xml"]);
+    expect(xml.match(/<w:br\/>/g)).toHaveLength(2);
   });
 
   it.each([
@@ -90,9 +99,9 @@ describe("letter document", () => {
     expect(await paragraphs("### **Important**")).toEqual([heading("**Important**", 22)]);
   });
 
-  it("keeps blank lines and the text of every line in order", async () => {
-    const result = await paragraphs("one\n\n\ntwo");
-    expect(result.map((p) => p.runs.map((r) => r.text).join(""))).toEqual(["one", "", "", "two"]);
+  it("takes any run of blank lines as one paragraph break and keeps the text of every line in order", async () => {
+    const result = await paragraphs("one\n\n \n\ntwo\nthree");
+    expect(result.map((p) => p.runs.map((r) => r.text).join("|"))).toEqual(["one", "two|three"]);
   });
 
   it("proposes the name by the UTC date", () => {

@@ -181,6 +181,13 @@ describe("quota", () => {
     expect(tooltipOf(screen.getByText("1 / 5 generations"))).toEqual(["You have 1 AI generation remaining", "Resets: N/A"]);
   });
 
+  it("an unlimited plan reads as such, never as null", async () => {
+    await openLetters({ ai_get_quota: { ...QUOTA, generations_limit: null, remaining: null } });
+    const badge = screen.getByText("Unlimited generations");
+    expect(tooltipOf(badge)[0]).toBe("Your plan sets no limit on AI generations");
+    expect(screen.queryByText(/null/)).toBeNull();
+  });
+
   it("shows the Error badge when the quota fails", async () => {
     await openLetters({ ai_get_quota: rejectWith("Database error: x") });
     for (let round = 0; round < 4; round++) await settle(4000);

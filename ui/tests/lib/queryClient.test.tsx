@@ -97,7 +97,7 @@ describe("invalidating a key prefix", () => {
       client,
       <>
         <Entry queryKey={["claimed-leads", { page: 0 }]} cmd="get_claimed_leads" />
-        <Entry queryKey={["claimed-leads-count", {}]} cmd="get_claimed_leads_count" />
+        <Entry queryKey={["claimed-lead-ids"]} cmd="get_claimed_lead_ids" />
         <Entry queryKey={["dashboard-stats"]} cmd="get_dashboard_stats" />
       </>,
     );
@@ -116,13 +116,13 @@ describe("invalidating a key prefix", () => {
     await showChanges();
 
     expect(screen.getByText("get_claimed_leads: get_claimed_leads v2")).toBeInTheDocument();
-    expect(screen.getByText("get_claimed_leads_count: get_claimed_leads_count v1")).toBeInTheDocument();
+    expect(screen.getByText("get_claimed_lead_ids: get_claimed_lead_ids v1")).toBeInTheDocument();
     expect(screen.getByText("get_dashboard_stats: get_dashboard_stats v1")).toBeInTheDocument();
     expect(count("get_claimed_leads")).toBe(2);
-    expect(count("get_claimed_leads_count")).toBe(1);
+    expect(count("get_claimed_lead_ids")).toBe(1);
     expect(count("get_claimed_leads_page_1")).toBe(1);
     expect(client.getQueryState(["claimed-leads", { page: 1 }])?.isInvalidated).toBe(true);
-    expect(client.getQueryState(["claimed-leads-count", {}])?.isInvalidated).toBe(false);
+    expect(client.getQueryState(["claimed-lead-ids"])?.isInvalidated).toBe(false);
   });
 });
 

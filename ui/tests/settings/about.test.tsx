@@ -47,7 +47,7 @@ describe("About tab", () => {
     expect(consoleError).toHaveBeenCalledWith("Failed to get app version:", expect.anything());
     expect(consoleError).toHaveBeenCalledWith("Failed to detect installation type:", expect.anything());
     await press("Check for Updates");
-    expect(about().getByText(/Auto-update is not available for UNKNOWN installations/)).toBeInTheDocument();
+    expect(about().getByText(/Auto-update is not available for this installation\./)).toBeInTheDocument();
   });
 });
 
@@ -98,7 +98,8 @@ describe("texts per installation type", () => {
   it.each([
     ["appimage", true, null, null],
     ["deb", false, "Download .deb", "sudo dpkg -i <file>.deb"],
-    ["unknown", false, null, "sudo rpm -U <file>.rpm"],
+    ["rpm", false, "Download .rpm", "sudo rpm -U <file>.rpm"],
+    ["unknown", false, null, null],
   ])("%s", async (type, selfUpdate, download, hint) => {
     const app = await openAbout({ "plugin:updater|check": UPDATE, get_installation_type: type, "plugin:opener|open_url": null });
     await press("Check for Updates");
@@ -109,19 +110,19 @@ describe("texts per installation type", () => {
       expect(box.queryByText(/Auto-update is not available/)).toBeNull();
       return;
     }
+    const which = hint ? `${type.toUpperCase()} installations` : "this installation";
     expect(
-      box.getByText(
-        `Auto-update is not available for ${type.toUpperCase()} installations. Please download and install the update manually.`,
-      ),
+      box.getByText(`Auto-update is not available for ${which}. Please download and install the update manually.`),
     ).toBeInTheDocument();
     expect(buttons).toEqual(download ? ["View Release", download] : ["View Release"]);
-    expect(box.getByText(/After downloading, install with:/)).toHaveTextContent(`After downloading, install with: ${hint}`);
+    if (hint) expect(box.getByText(/After downloading, install with:/)).toHaveTextContent(`After downloading, install with: ${hint}`);
+    else expect(box.queryByText(/After downloading, install with:/)).toBeNull();
 
     for (const label of buttons) fireEvent.click(box.getByRole("button", { name: label! }));
     await flush();
     const urls = app.callsOf("plugin:opener|open_url").map((call) => call.args.url as string);
     expect(urls[0]).toMatch(/\/releases\/tag\/v1\.15\.0$/);
-    if (download) expect(urls[1]).toMatch(/\/Zizivido\.Browser_1\.15\.0_amd64\.deb$/);
+    if (download) expect(urls[1]).toMatch(type === "deb" ? /\/Zizivido\.Browser_1\.15\.0_amd64\.deb$/ : /\/Zizivido\.Browser-1\.15\.0-1\.x86_64\.rpm$/);
   });
 });
 

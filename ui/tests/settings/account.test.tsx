@@ -132,6 +132,29 @@ describe("Tenant Account tab", () => {
     const shown = [...subscription.getByTestId("plan-badge").closest("section")!.querySelectorAll(".grid p")].map((p) => p.textContent);
     expect(shown).toEqual(cells);
   });
+
+  it("draws Clear History in the destructive colour alone, with no primary fill to compete", async () => {
+    await tenantTab();
+    const clear = screen.getByRole("button", { name: "Clear History" });
+    expect(clear).toHaveClass("bg-destructive");
+    expect(clear).not.toHaveClass("bg-primary");
+  });
+
+  it("reads the plan afresh each time it is shown, so a plan changed elsewhere shows", async () => {
+    const free = { ...TENANT, plan_id: "free", plan_name: "Free", max_users: 1, max_leads_daily: 10, max_leads_monthly: 50 };
+    const app = await tenantTab(free);
+    expect(card("Subscription").getByTestId("plan-badge")).toHaveTextContent("Free");
+
+    // moved to Enterprise in the developer console
+    app.answer("auth_get_session", { user: USER, tenant: { ...free, plan_id: "enterprise", plan_name: "Enterprise", max_users: null, max_leads_daily: null, max_leads_monthly: null } });
+    await openTab("General");
+    await openTab("Tenant Account");
+    const subscription = card("Subscription");
+    expect(subscription.getByTestId("plan-badge")).toHaveTextContent("Enterprise");
+    const shown = [...subscription.getByTestId("plan-badge").closest("section")!.querySelectorAll(".grid p")].map((p) => p.textContent);
+    expect(shown).toEqual(["Users", "Unlimited"]);
+    expect(useAppStore.getState().tenant?.plan_name).toBe("Enterprise");
+  });
 });
 
 describe("User Account tab", () => {

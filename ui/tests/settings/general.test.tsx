@@ -87,6 +87,15 @@ describe("cloud-storage card", () => {
     expect(card("Cloud Storage").queryByRole("button", { name: "Enable Storage" })).toBeNull();
   });
 
+  it("offers no activation on a plan without storage, to an admin either", async () => {
+    const app = await openSettings({ storage_get_status: { enabled: false, plan_allows_storage: false } });
+    const storage = card("Cloud Storage");
+    expect(storage.getByText("Cloud storage is not included in your current subscription plan.")).toBeInTheDocument();
+    expect(storage.queryByRole("button", { name: "Enable Storage" })).toBeNull();
+    expect(storage.queryByText("100 MB included with your plan")).toBeNull();
+    expect(app.callsOf("storage_enable")).toHaveLength(0);
+  });
+
   it("keeps the card as it was when the activation fails", async () => {
     const app = await openSettings({ storage_enable: rejectWith("Storage not enabled for this tenant") });
     fireEvent.click(card("Cloud Storage").getByRole("button", { name: "Enable Storage" }));

@@ -106,6 +106,17 @@ describe("e-mail settings", () => {
     expect(field("From Name")).toHaveValue("Lopez");
   });
 
+  it("a password just saved reads as set, and the field empties", async () => {
+    const app = await integrations({ save_email_settings: null });
+    await press("Custom SMTP");
+    type(field("SMTP Host"), "mail.lopezlaw.example");
+    type(field("Password"), "s3cret-app-pass");
+    await press("Save Settings");
+    expect(app.callsOf("save_email_settings")[0].args.settings).toMatchObject({ smtp_password: "s3cret-app-pass" });
+    expect(panel().getByTestId("secret-state")).toHaveTextContent("Set: leave empty to keep the stored one");
+    expect(field("Password")).toHaveValue("");
+  });
+
   it("tests the connection to the sender address; both buttons wait while it runs", async () => {
     const sent = deferred<boolean>();
     const app = await integrations({ get_email_settings: CUSTOM, test_email_connection: () => sent.promise });

@@ -56,6 +56,16 @@ describe("Team tab", () => {
     expect(screen.queryByRole("region", { name: "Pending Invitations" })).toBeNull();
   });
 
+  it("says so when the invitation was stored but no e-mail went out", async () => {
+    await teamTab({ send_invitation: { ...invite("i-9", "new@lopezlaw.example"), email_sent: false } });
+    type(emailField(), "new@lopezlaw.example");
+    fireEvent.click(sendButton());
+    await flush();
+    expect(screen.getByRole("status")).toHaveTextContent(
+      "Invitation created for new@lopezlaw.example. No e-mail was sent; the invitation waits for them when they sign in.",
+    );
+  });
+
   it("sends the address without blanks with the chosen role, names it, and reloads", async () => {
     const sent = deferred<Invitation>();
     const app = await teamTab({ send_invitation: () => sent.promise });

@@ -63,6 +63,15 @@ describe("entries", () => {
     }
   });
 
+  it("opens each page at its top, wherever the page before was scrolled to", async () => {
+    await signedIn();
+    const column = screen.getByTestId("page-column");
+    column.scrollTop = 640;
+    fireEvent.click(sidebar().getByRole("button", { name: "Settings" }));
+    await settle();
+    expect(column.scrollTop).toBe(0);
+  });
+
   it("shows the Dashboard for a view that names no page", async () => {
     await signedIn();
     fireEvent.click(sidebar().getByRole("button", { name: "Analytics" }));

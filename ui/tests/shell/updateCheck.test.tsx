@@ -97,6 +97,9 @@ describe("UpdateBanner", () => {
     expect(useAppStore.getState().currentView).toBe("settings");
     expect(screen.getByRole("heading", { name: "About" })).toBeInTheDocument();
     expect(useAppStore.getState().settingsTab).toBeNull();
+    // The update found is offered at once, without pressing "Check for Updates" again.
+    await settle();
+    expect(screen.getByRole("region", { name: "Update available" })).toHaveTextContent("1.15.0");
   });
 
   it("after Dismiss it comes back at the next check that finds an update, and a check that finds none keeps it", async () => {

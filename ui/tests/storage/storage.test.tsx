@@ -191,7 +191,7 @@ describe("folders, renames and deletes", () => {
     expect(app.callsOf("storage_list_files").filter((c) => c.args.path === "/exports")).toHaveLength(2);
   });
 
-  it("keeps the folder dialog open without a message when the native side refuses a member", async () => {
+  it("keeps the folder dialog open with the refusal when the native side refuses a member", async () => {
     const app = await openStorage({
       storage_create_folder: rejectWith("Permission denied: User does not have write permission for /reports"),
     });
@@ -199,7 +199,7 @@ describe("folders, renames and deletes", () => {
     const dialog = within(screen.getByRole("dialog", { name: "Create New Folder" }));
     expect(dialog.getByPlaceholderText("Folder name")).toHaveValue("reports");
     expect(dialog.getByRole("button", { name: "Create" })).toBeEnabled();
-    expect(screen.queryByText(/Permission denied/)).toBeNull();
+    expect(dialog.getByRole("alert")).toHaveTextContent("Permission denied: User does not have write permission for /reports");
     expect(app.callsOf("storage_create_folder")).toHaveLength(1);
     fireEvent.change(dialog.getByPlaceholderText("Folder name"), { target: { value: "   " } });
     expect(dialog.getByRole("button", { name: "Create" })).toBeDisabled();
@@ -218,6 +218,21 @@ describe("folders, renames and deletes", () => {
     await flush();
     expect(app.callsOf("storage_rename")).toEqual([{ cmd: "storage_rename", args: { oldPath: "/notes.txt", newName: "memo.txt" } }]);
     expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("a refused rename stays open with the refusal, which goes once the dialog closes", async () => {
+    await openStorage({ storage_rename: rejectWith("Invalid path: archive-2025 already exists") });
+    fireEvent.click(within(row("archive")).getByRole("button", { name: "Actions for archive" }));
+    fireEvent.click(screen.getByRole("menuitem", { name: "Rename" }));
+    const dialog = within(screen.getByRole("dialog", { name: "Rename" }));
+    fireEvent.change(dialog.getByPlaceholderText("New name"), { target: { value: "archive-2025" } });
+    fireEvent.click(dialog.getByRole("button", { name: "Rename" }));
+    await flush();
+    expect(dialog.getByRole("alert")).toHaveTextContent("Invalid path: archive-2025 already exists");
+    fireEvent.click(dialog.getByRole("button", { name: "Cancel" }));
+    fireEvent.click(within(row("archive")).getByRole("button", { name: "Actions for archive" }));
+    fireEvent.click(screen.getByRole("menuitem", { name: "Rename" }));
+    expect(within(screen.getByRole("dialog", { name: "Rename" })).queryByRole("alert")).toBeNull();
   });
 
   it("deletes a folder after the warning and reads the listing and the quota again", async () => {

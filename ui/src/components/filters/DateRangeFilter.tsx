@@ -1,8 +1,9 @@
 // A button "{label}: All", "{label}: From Jan 5" or "{label}: Jan 5 - Jan 9" that opens a
 // two-month range calendar starting at the chosen start month, with "Clear" and "Done" once a
-// range is set. Days are local calendar days.
+// range is set. The days clicked make a draft that "Done" applies (so a page asks once, for the
+// whole range); a click after a finished range starts a new one. Days are local calendar days.
 
-import type { CSSProperties } from "react";
+import { useState, type CSSProperties } from "react";
 import { CalendarIcon } from "lucide-react";
 import { format } from "date-fns";
 import { DayPicker, type DateRange } from "react-day-picker";
@@ -30,6 +31,61 @@ export function rangeText(range: DateRange | undefined): string {
   return `${format(range.from, "MMM d")} - ${format(range.to, "MMM d")}`;
 }
 
+/** The draft after a click on `day`: a new range once the draft spans days, else the calendar's. */
+export function nextDraft(draft: DateRange | undefined, chosen: DateRange | undefined, day: Date): DateRange | undefined {
+  const finished = draft?.from && draft.to && draft.from.getTime() !== draft.to.getTime();
+  if (finished) return { from: day, to: day };
+  return chosen?.from ? chosen : undefined;
+}
+
+function RangeCalendar({
+  range,
+  onChange,
+  close,
+}: {
+  range: DateRange | undefined;
+  onChange: (range: DateRange | undefined) => void;
+  close: () => void;
+}) {
+  const [draft, setDraft] = useState(range);
+  return (
+    <>
+      <DayPicker
+        mode="range"
+        numberOfMonths={2}
+        selected={draft}
+        defaultMonth={range?.from}
+        onSelect={(chosen, day) => setDraft((current) => nextDraft(current, chosen, day))}
+        className="text-sm"
+        style={CALENDAR_LOOK}
+      />
+      {(draft?.from || range?.from) && (
+        <div className="mt-2 flex justify-end gap-2 border-t border-border pt-2">
+          <Button
+            variant="outline"
+            className="px-3 py-1.5"
+            onClick={() => {
+              setDraft(undefined);
+              onChange(undefined);
+            }}
+          >
+            Clear
+          </Button>
+          <Button
+            className="px-3 py-1.5"
+            onClick={() => {
+              onChange(draft);
+              close();
+            }}
+          >
+            Done
+          </Button>
+        </div>
+      )}
+    </>
+  );
+}
+
 export function DateRangeFilter({
   label,
   range,
@@ -55,29 +111,7 @@ export function DateRangeFilter({
       label={`${label} dates`}
       panelClassName="w-auto! p-3"
     >
-      {(close) => (
-        <>
-          <DayPicker
-            mode="range"
-            numberOfMonths={2}
-            selected={range}
-            defaultMonth={range?.from}
-            onSelect={(chosen) => onChange(chosen?.from ? chosen : undefined)}
-            className="text-sm"
-            style={CALENDAR_LOOK}
-          />
-          {set && (
-            <div className="mt-2 flex justify-end gap-2 border-t border-border pt-2">
-              <Button variant="outline" className="px-3 py-1.5" onClick={() => onChange(undefined)}>
-                Clear
-              </Button>
-              <Button className="px-3 py-1.5" onClick={close}>
-                Done
-              </Button>
-            </div>
-          )}
-        </>
-      )}
+      {(close) => <RangeCalendar range={range} onChange={onChange} close={close} />}
     </PopoverButton>
   );
 }

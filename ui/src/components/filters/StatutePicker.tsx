@@ -1,7 +1,7 @@
 // Choosing statutes by code: up to two chosen codes as removable chips, the rest behind a
 // "+N more" badge, and a searchable list of every statute with its description.
 
-import { useId, useRef, useState } from "react";
+import { useId, useMemo, useRef, useState } from "react";
 import { X } from "lucide-react";
 import type { StatuteOption } from "../../api/types";
 import { cn } from "../../lib/cn";
@@ -20,6 +20,21 @@ export function statuteMatches(statute: StatuteOption, text: string): boolean {
     statute.full_code.toLowerCase().includes(wanted) ||
     (statute.description ?? "").toLowerCase().includes(wanted)
   );
+}
+
+/**
+ * Each code once, with the first description it came with: the court records hold one row per
+ * version of a statute, and a code that repeats would repeat the list's keys.
+ */
+export function uniqueStatutes(statutes: readonly StatuteOption[]): StatuteOption[] {
+  const seen = new Set<string>();
+  const unique: StatuteOption[] = [];
+  for (const statute of statutes) {
+    if (seen.has(statute.full_code)) continue;
+    seen.add(statute.full_code);
+    unique.push(statute);
+  }
+  return unique;
 }
 
 function StatuteChip({ code, onRemove }: { code: string; onRemove: () => void }) {
@@ -48,6 +63,7 @@ export function StatutePicker({
   const more = useRef<HTMLButtonElement>(null);
   const [moreOpen, setMoreOpen] = useState(false);
   const remove = (code: string) => onChange(selected.filter((item) => item !== code));
+  const options = useMemo(() => uniqueStatutes(statutes), [statutes]);
 
   return (
     <div>
@@ -83,7 +99,7 @@ export function StatutePicker({
         placeholder="Search statutes..."
         listHeight="max-h-72"
         emptyText="No statutes found."
-        options={statutes}
+        options={options}
         matches={statuteMatches}
         renderOption={(statute) => {
           const chosen = selected.includes(statute.full_code);

@@ -36,7 +36,8 @@ function barClass(used: number | null | undefined, limit: number): string {
 
 function UsageText({ used, limit, format }: Required<Pick<UsageRowProps, "format">> & Omit<UsageRowProps, "label" | "format">) {
   if (limit === undefined) return <span className="text-muted-foreground">Not available</span>;
-  if (limit === null) return <span>Unlimited</span>;
+  // The use still counts without a limit: "Used: Unlimited" would say nothing of it.
+  if (limit === null) return <span className="tabular-nums">{`${format(used ?? 0)} / Unlimited`}</span>;
   if (limit === 0) {
     return <span className="cursor-pointer text-primary hover:underline">Upgrade to access</span>;
   }

@@ -100,3 +100,22 @@ export function drawnSeries(data: FilingsChartData, byCaseType: boolean, selecte
 }
 
 export const sortedTypes = (labels: readonly string[]) => [...labels].sort(byCodeUnits);
+
+export const PART_WEEK_MARK = " (part week)";
+
+/**
+ * Weekly rows whose week reaches past the date range ("yyyy-MM-dd" bounds, inclusive) count
+ * only the days inside it: their labels say so, so a low first or last week is not read as a
+ * drop in filings.
+ */
+export function markPartWeeks(rows: readonly FilingsRow[], dateFrom: string | null, dateTo: string | null): FilingsRow[] {
+  const dayKey = (date: Date) => format(date, "yyyy-MM-dd");
+  return rows.map((row) => {
+    const m = WEEK.exec(row.date);
+    if (!m) return row;
+    const monday = isoWeekMonday(Number(m[1]), Number(m[2]));
+    const sunday = new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + 6);
+    const cut = (dateFrom !== null && dayKey(monday) < dateFrom) || (dateTo !== null && dayKey(sunday) > dateTo);
+    return cut ? { ...row, label: row.label + PART_WEEK_MARK } : row;
+  });
+}

@@ -7,8 +7,8 @@ import { Button } from "../../components/Button";
 import { percentOf, ProgressBar, TimeLeft } from "../../components/ProgressBar";
 import { countOf, formatCount } from "../../lib/format";
 import type { BatchListenerState } from "./batchEvents";
-import type { EnrichmentRun, ValidationRun } from "./batchRuns";
-import { ResultTiles } from "./ResultTiles";
+import type { EnrichmentRun, Reason, ValidateCounters, ValidationRun } from "./batchRuns";
+import { ResultTiles, type Tile } from "./ResultTiles";
 import { CheckRow, NoteBox, RunDialog, RunFooter, SpinnerLine } from "./RunDialog";
 
 const RATE_LIMITED = " (rate limited, retrying...)";
@@ -52,6 +52,37 @@ function ErrorText({ text }: { text: string }) {
   );
 }
 
+/**
+ * A finished batch: its heading (green only when something succeeded), its tiles and the
+ * reasons of the leads that fell short.
+ */
+function RunSummary({ heading, succeeded, tiles, reasons, label }: { heading: string; succeeded: boolean; tiles: Tile[]; reasons: Reason[]; label?: string }) {
+  return (
+    <section aria-label={label} className="space-y-2">
+      <p role="status" className={succeeded ? "font-medium text-green-700 dark:text-green-400" : "font-medium text-amber-700 dark:text-amber-400"}>
+        {heading}
+      </p>
+      <ResultTiles tiles={tiles} />
+      {reasons.length > 0 && (
+        <ul aria-label="Reasons" className="space-y-0.5 text-muted-foreground">
+          {reasons.map((reason) => (
+            <li key={reason.text}>{`${reason.text}: ${formatCount(reason.count)}`}</li>
+          ))}
+        </ul>
+      )}
+    </section>
+  );
+}
+
+const validatedCount = (c: ValidateCounters) => c.deliverable + c.suspect + c.undeliverable;
+
+/** The validated addresses by outcome, the tiles both validation summaries share. */
+const outcomeTiles = (c: ValidateCounters): Tile[] => [
+  { label: "Deliverable", value: c.deliverable, colour: "text-green-600" },
+  { label: "Suspect", value: c.suspect, colour: "text-yellow-600" },
+  { label: "Undeliverable", value: c.undeliverable, colour: "text-red-600" },
+];
+
 /** The counts of a validation batch, from its latest event (0 before the first). */
 function validationCounts(progress: BatchProgress | null) {
   return [`${formatCount(progress?.successful ?? 0)} deliverable`, `${formatCount(progress?.failed ?? 0)} undeliverable`];
@@ -68,7 +99,7 @@ export function EnrichDialog({
   enrichment: BatchListenerState;
   validation: BatchListenerState;
 }) {
-  const { status, shown, error, alsoValidate, validated, counters } = run.state;
+  const { status, shown, error, alsoValidate, validated, counters, reasons, validation: checked } = run.state;
   const busy = status === "enriching" || status === "validating";
   const live = enrichment.progress;
 
@@ -142,16 +173,32 @@ export function EnrichDialog({
       )}
       {status === "success" && (
         <>
-          <p className="font-medium text-green-700 dark:text-green-400">
-            {validated ? "Enrichment & validation complete!" : "Enrichment complete!"}
-          </p>
-          <ResultTiles
+          <RunSummary
+            heading={
+              counters.successful === 0 ? "No leads were enriched" : validated ? "Enrichment & validation complete!" : "Enrichment complete!"
+            }
+            succeeded={counters.successful > 0}
             tiles={[
               { label: "Total", value: counters.total },
               { label: "Successful", value: counters.successful, colour: "text-green-600" },
+              { label: "Not Found", value: counters.notFound, colour: "text-yellow-600" },
               { label: "Failed", value: counters.failed, colour: "text-red-600" },
+              { label: "Skipped", value: counters.skipped, colour: "text-muted-foreground" },
             ]}
+            reasons={reasons}
           />
+          {checked && (
+            <RunSummary
+              label="Validation"
+              heading={validatedCount(checked.counters) > 0 ? "Addresses validated" : "No addresses were validated"}
+              succeeded={validatedCount(checked.counters) > 0}
+              tiles={[
+                ...outcomeTiles(checked.counters),
+                { label: "Not Validated", value: checked.counters.failed + checked.counters.skipped, colour: "text-muted-foreground" },
+              ]}
+              reasons={checked.reasons}
+            />
+          )}
         </>
       )}
       {status === "error" && <ErrorText text={error || "Enrichment failed"} />}
@@ -168,7 +215,7 @@ export function ValidateDialog({
   selectedCount: number;
   validation: BatchListenerState;
 }) {
-  const { status, shown, error, counters } = run.state;
+  const { status, shown, error, counters, reasons } = run.state;
   const busy = status === "validating";
   const live = validation.progress;
 
@@ -225,18 +272,17 @@ export function ValidateDialog({
         />
       )}
       {status === "success" && (
-        <>
-          <p className="font-medium text-green-700 dark:text-green-400">Validation complete!</p>
-          <ResultTiles
-            tiles={[
-              { label: "Total", value: counters.total },
-              { label: "Deliverable", value: counters.deliverable, colour: "text-green-600" },
-              { label: "Suspect", value: counters.suspect, colour: "text-yellow-600" },
-              { label: "Undeliverable", value: counters.undeliverable, colour: "text-red-600" },
-              { label: "Failed", value: counters.failed, colour: "text-muted-foreground" },
-            ]}
-          />
-        </>
+        <RunSummary
+          heading={validatedCount(counters) > 0 ? "Validation complete!" : "No addresses were validated"}
+          succeeded={validatedCount(counters) > 0}
+          tiles={[
+            { label: "Total", value: counters.total },
+            ...outcomeTiles(counters),
+            { label: "Failed", value: counters.failed, colour: "text-muted-foreground" },
+            { label: "Skipped", value: counters.skipped, colour: "text-muted-foreground" },
+          ]}
+          reasons={reasons}
+        />
       )}
       {status === "error" && <ErrorText text={error || "Validation failed"} />}
     </RunDialog>

@@ -64,7 +64,7 @@ function CaseCards({ state }: { state: LeadState }) {
           label="Name"
           value={formatFullName(lead.defendant_first_name, lead.defendant_middle_name, lead.defendant_last_name, lead.defendant_suffix)}
         />
-        {lead.dob && <DetailRow label="DOB" value={lead.dob} />}
+        {lead.dob && <DetailRow label="DOB" value={formatDate(lead.dob)} />}
         {state.enriched && <ContactLinks phone={lead.defendant_phone} email={lead.defendant_email} />}
       </PanelCard>
     </>

@@ -23,7 +23,7 @@ import { DateRangeFilter } from "../../components/filters/DateRangeFilter";
 import { DebouncedSearchInput } from "../../components/filters/DebouncedSearchInput";
 import { nextSort } from "../../components/SortableColumnHeader";
 import { Tooltip } from "../../components/Tooltip";
-import { formatCount } from "../../lib/format";
+import { countOf, formatCount } from "../../lib/format";
 import { useBatchEventListener } from "./batchEvents";
 import { EnrichDialog, ValidateDialog } from "./BatchDialogs";
 import { useEnrichmentRun, useValidationRun } from "./batchRuns";
@@ -50,8 +50,14 @@ type SelectionMode = "none" | "page" | "all";
 
 const NO_RULES: ExportRule[] = [];
 
+// The name shows beside the choice: two of them both read "All" otherwise.
 function Choice<T extends string>(props: { label: string; value: T; options: [T, string][]; onChange: (value: T) => void }) {
-  return <ChoiceSelect {...props} className="h-9 pl-3" />;
+  return (
+    <span className="flex items-center gap-1.5 text-sm text-muted-foreground">
+      <span aria-hidden>{props.label}:</span>
+      <ChoiceSelect {...props} className="h-9 pl-3" />
+    </span>
+  );
 }
 
 export function ClaimedLeadsPage() {
@@ -69,7 +75,9 @@ export function ClaimedLeadsPage() {
     queryKey: ["claimed-leads", request],
     queryFn: () => getClaimedLeads({ limit: request.limit, offset: request.offset }, filter),
   });
-  const count = useQuery({ queryKey: ["claimed-leads-count", filter], queryFn: () => getClaimedLeadsCount(filter) });
+  // Under the list's prefix, so every change that reloads the list (claims, batches, exports,
+  // notes and flags) reloads the total with it and no page becomes unreachable.
+  const count = useQuery({ queryKey: ["claimed-leads", "count", filter], queryFn: () => getClaimedLeadsCount(filter) });
 
   const rules = useQuery({ queryKey: ["export-rules"], queryFn: getExportRules });
 
@@ -207,7 +215,7 @@ export function ClaimedLeadsPage() {
               </button>
             </div>
           )}
-          <span className="text-muted-foreground">{formatCount(shownCount)} claimed leads</span>
+          <span className="text-muted-foreground">{countOf(shownCount, "claimed lead")}</span>
           <Tooltip label="Enrich selected leads with contact info" side="bottom">
             <Button variant="outline" className="px-3 py-1.5" disabled={selected === 0 || enrichBusy} onClick={enrichment.open}>
               <Sparkles className="h-4 w-4" aria-hidden />

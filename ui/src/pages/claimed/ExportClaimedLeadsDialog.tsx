@@ -7,6 +7,7 @@ import type { ExportRule, PresortStatistics } from "../../api/types";
 import { ProgressBar, TimeLeft } from "../../components/ProgressBar";
 import { countOf, formatCount } from "../../lib/format";
 import { cn } from "../../lib/cn";
+import { useAppStore } from "../../store/appStore";
 import type { ExportOutcome, ExportRun, ExportState } from "./exportRun";
 import { ExportRulesBlock } from "./ExportRulesBlock";
 import { PresortBlock } from "./PresortBlock";
@@ -172,6 +173,9 @@ function PresortSummary({
 }
 
 function BarcodeTip() {
+  // The barcode columns are written only for a tenant with a USPS mailer id.
+  const mailerId = useAppStore((state) => state.tenant?.usps_mailer_id);
+  if (!mailerId) return null;
   return (
     <p className="rounded-lg border border-amber-300 bg-amber-50 p-3 text-xs dark:border-amber-700 dark:bg-amber-950/40">
       <span className="font-medium">💡 IMB Barcode Tip:</span>
@@ -185,16 +189,21 @@ const Path = ({ children }: { children: string }) => <p className="font-mono tex
 function Success({ outcome }: { outcome: ExportOutcome }) {
   let body: ReactNode;
   if (outcome.kind === "local") {
-    body = <p className="break-all">{`Exported ${formatCount(outcome.result.count)} leads to: ${outcome.result.file_path}`}</p>;
+    body = <p className="break-all">{`Exported ${countOf(outcome.result.count, "lead")} to: ${outcome.result.file_path}`}</p>;
   } else if (outcome.kind === "cloud") {
     body = (
       <>
-        <p>{`Exported ${formatCount(outcome.result.count)} leads to cloud storage`}</p>
+        <p>{`Exported ${countOf(outcome.result.count, "lead")} to cloud storage`}</p>
         <Path>{outcome.result.cloud_path}</Path>
       </>
     );
   } else {
     const result = outcome.result;
+    // Leads without a usable address are exported but not presorted: the line says how many were.
+    const exported =
+      result.presorted_count >= result.total_leads
+        ? `Exported ${countOf(result.total_leads, "lead")} with USPS presort`
+        : `Exported ${countOf(result.total_leads, "lead")}, ${formatCount(result.presorted_count)} of them with USPS presort`;
     const summary = (
       <PresortSummary
         statistics={result.statistics}
@@ -206,14 +215,14 @@ function Success({ outcome }: { outcome: ExportOutcome }) {
     body =
       outcome.kind === "cloud-presort" ? (
         <>
-          <p>{`Exported ${formatCount(result.total_leads)} leads with USPS presort to cloud storage`}</p>
+          <p>{`${exported} to cloud storage`}</p>
           <Path>{outcome.result.cloud_path}</Path>
           {summary}
           <BarcodeTip />
         </>
       ) : (
         <>
-          <p>{`Exported ${formatCount(result.total_leads)} leads with USPS presort`}</p>
+          <p>{exported}</p>
           {summary}
           <BarcodeTip />
           <Path>{outcome.result.file_path}</Path>

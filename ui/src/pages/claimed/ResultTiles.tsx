@@ -11,7 +11,7 @@ export interface Tile {
 
 export function ResultTiles({ tiles }: { tiles: Tile[] }) {
   return (
-    <dl className={cn("grid gap-2", tiles.length > 3 ? "grid-cols-5" : "grid-cols-3")}>
+    <dl className="grid gap-2" style={{ gridTemplateColumns: `repeat(${tiles.length}, minmax(0, 1fr))` }}>
       {tiles.map((tile) => (
         <div key={tile.label} className="flex flex-col-reverse rounded-lg border border-border bg-muted/40 p-2 text-center">
           <dt className="text-xs text-muted-foreground">{tile.label}</dt>

@@ -67,7 +67,13 @@ export type ClaimedSort = ColumnSort<ClaimedSortKey>;
 export function sortRows(rows: readonly ClaimedLeadWithLead[], sort: ClaimedSort): readonly ClaimedLeadWithLead[] {
   if (!sort.column) return rows;
   const sign = sort.direction === "desc" ? -1 : 1;
-  return [...rows].sort((a, b) => sign * (a.lead?.filing_date ?? "").localeCompare(b.lead?.filing_date ?? ""));
+  return [...rows].sort((a, b) => {
+    const first = a.lead?.filing_date ?? "";
+    const second = b.lead?.filing_date ?? "";
+    // Rows without a date go last in either direction.
+    if (!first || !second) return (first ? 0 : 1) - (second ? 0 : 1);
+    return sign * first.localeCompare(second);
+  });
 }
 
 /** "$1,234.56" from cents; "-" for none or 0. */

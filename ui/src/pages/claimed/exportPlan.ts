@@ -19,7 +19,8 @@ export function leadsToValidateFirst(selection: readonly string[], pageRows: rea
   const rows = new Map(pageRows.map((row) => [row.id, row]));
   return selection.filter((id) => {
     const row = rows.get(id);
-    return row !== undefined && row.enriched === true && row.validated !== true;
+    // Validation needs a street: an enriched lead without one would only fail.
+    return row !== undefined && row.enriched === true && row.validated !== true && Boolean(row.lead?.defendant_street?.trim());
   });
 }
 

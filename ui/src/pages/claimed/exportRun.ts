@@ -5,6 +5,7 @@
 
 import { useEffect, useRef } from "react";
 import { useQueryClient } from "@tanstack/react-query";
+import { storageUseChanged } from "../../lib/useStorageState";
 import { errorText, listen, type Unlisten } from "../../api/bridge";
 import {
   exportClaimedLeadsCloud,
@@ -231,7 +232,10 @@ export function useExportRun(deps: ExportDeps) {
           : { kind: "cloud", result: await exportClaimedLeadsCloud(ids, ruleIds) };
       void client.invalidateQueries({ queryKey: ["claimed-leads"] });
       void client.invalidateQueries({ queryKey: ["dashboard-stats"] });
-      if (destination === "cloud") void client.invalidateQueries({ queryKey: ["storage-files"] });
+      if (destination === "cloud") {
+        void client.invalidateQueries({ queryKey: ["storage-files"] });
+        storageUseChanged(client);
+      }
       patch({ status: "success", results, progress: NO_PROGRESS, progressShown: false, validatingFirst: false });
       latest.current.clearSelection();
     } catch (reason) {

@@ -6,7 +6,7 @@ import { WandSparkles } from "lucide-react";
 import { aiGetQuota } from "../../api/commands";
 import { UsageRow } from "../../components/usage/UsageRow";
 import { parseDateKey } from "../../components/filters/DatePicker";
-import { formatCount } from "../../lib/format";
+import { countOf } from "../../lib/format";
 import { CardSkeleton, UsageCard, ValueLine } from "./UsageCard";
 
 /** A reset date "YYYY-MM-DD" as that calendar day in the platform's default short form. */
@@ -29,7 +29,7 @@ export function AiQuotaCard({ tenantId }: { tenantId: string }) {
         used={data?.generations_used}
         limit={data ? (data.generations_limit ?? null) : undefined}
       />
-      <ValueLine label="Remaining" value={`${formatCount(data?.remaining ?? 0)} generations`} />
+      <ValueLine label="Remaining" value={data && data.remaining === null ? "Unlimited" : countOf(data?.remaining ?? 0, "generation")} />
       {data?.next_reset_at && <ValueLine small label="Resets" value={resetDay(data.next_reset_at)} />}
     </UsageCard>
   );

@@ -170,7 +170,10 @@ export function ClaimDialog({
                 </Button>
               </>
             ) : (
-              <Button onClick={close}>Done</Button>
+              // Focused, so that Enter presses it.
+              <Button autoFocus onClick={close}>
+                Done
+              </Button>
             )}
           </div>
         </div>

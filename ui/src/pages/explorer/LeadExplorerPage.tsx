@@ -112,7 +112,11 @@ export function LeadExplorerPage() {
 
   // The page index belongs to one search, order and page size; another one starts at the first
   // page.
-  const sortArgs = sortArguments(sort);
+  const chargeColumn = (filter.case_types ?? []).includes("Criminal");
+  // A sort on the claim amount while its column shows the primary charge would sort by a
+  // column no longer shown: the table is then unsorted.
+  const shownSort = chargeColumn && sort.column === "claim_amount" ? NO_SORT : sort;
+  const sortArgs = sortArguments(shownSort);
   const resetKey = `${searchedText}|${pageSize}|${JSON.stringify(sortArgs)}`;
   const [paging, setPaging] = useState({ key: resetKey, index: 0 });
   // Forgotten at once, so that coming back to an earlier search starts at its first page too.
@@ -141,7 +145,6 @@ export function LeadExplorerPage() {
   const total = leads.data?.total ?? 0;
   const pageCount = Math.ceil(total / pageSize);
   const loading = leads.isLoading || (hideClaimed && claimedIds.isLoading);
-  const chargeColumn = (filter.case_types ?? []).includes("Criminal");
   const selectedCount = selectedLeadIds.size;
   const pageChecked = rows.length > 0 && selectedCount === rows.length;
   const offerAll = scope === "page" && selectedCount === rows.length && total > rows.length;
@@ -152,6 +155,7 @@ export function LeadExplorerPage() {
   };
   const clearFilters = () => {
     resetFilter();
+    setSort(NO_SORT);
     setPageIndex(0);
   };
   const applySavedSearch = (saved: LeadFilter) => {
@@ -213,7 +217,8 @@ export function LeadExplorerPage() {
 
   const first = pageIndex * pageSize + 1;
   const last = Math.min((pageIndex + 1) * pageSize, total);
-  const clearable = filterChips(filter).filter((chip) => chip.clear).length;
+  // Every chip narrows the search, the case type (which cannot be removed) too.
+  const clearable = filterChips(filter).length;
   const toggleFilters = () => {
     if (filtersShown) {
       setPanelShown(false);
@@ -316,7 +321,7 @@ export function LeadExplorerPage() {
             claimedIds={claimedLeadIds}
             openLeadId={selectedLead?.id ?? null}
             chargeColumn={chargeColumn}
-            sort={sort}
+            sort={shownSort}
             onSort={(column: SortKey) => setSort((current) => nextSort(current, column))}
             pageChecked={pageChecked}
             onTogglePage={togglePage}

@@ -5,6 +5,7 @@ import type { QuotaStatus } from "../../api/types";
 import { Badge } from "../../components/Badge";
 import { Spinner } from "../../components/Spinner";
 import { Tooltip } from "../../components/Tooltip";
+import { countOf, formatCount } from "../../lib/format";
 import { resetDay } from "../dashboard/AiQuotaCard";
 
 export function AiQuotaBadge({ quota }: { quota: UseQueryResult<QuotaStatus> }) {
@@ -26,9 +27,12 @@ export function AiQuotaBadge({ quota }: { quota: UseQueryResult<QuotaStatus> }) 
       </Tooltip>
     );
   }
-  const first = data.can_generate
-    ? `You have ${data.remaining} AI generation${data.remaining === 1 ? "" : "s"} remaining`
-    : "Quota exhausted. Resets every 6 months.";
+  const unlimited = data.generations_limit === null || data.remaining === null;
+  const first = unlimited
+    ? "Your plan sets no limit on AI generations"
+    : data.can_generate
+      ? `You have ${countOf(data.remaining, "AI generation")} remaining`
+      : "Quota exhausted. Resets every 6 months.";
   const resets = `Resets: ${data.next_reset_at ? resetDay(data.next_reset_at) : "N/A"}`;
   return (
     <Tooltip
@@ -41,7 +45,7 @@ export function AiQuotaBadge({ quota }: { quota: UseQueryResult<QuotaStatus> }) 
       }
     >
       <Badge variant={data.can_generate ? "default" : "secondary"} tabIndex={0}>
-        {`${data.remaining} / ${data.generations_limit} generations`}
+        {unlimited ? "Unlimited generations" : `${formatCount(data.remaining)} / ${countOf(data.generations_limit, "generation")}`}
       </Badge>
     </Tooltip>
   );

@@ -1,22 +1,34 @@
-// The three dialogs of the Cloud Storage page. A failed call shows no text: the dialog stays
-// open with what was typed and its button becomes usable again.
+// The three dialogs of the Cloud Storage page. A failed call shows its text in the dialog,
+// which stays open with what was typed and its button usable again.
 
 import { useMutation, useQueryClient } from "@tanstack/react-query";
 import { useEffect, useState } from "react";
+import { errorText } from "../../api/bridge";
 import { storageCreateFolder, storageDelete, storageRename } from "../../api/commands";
 import type { StorageItem } from "../../api/types";
 import { Button } from "../../components/Button";
 import { Dialog } from "../../components/Dialog";
+import { storageUseChanged } from "../../lib/useStorageState";
 import { joinPath } from "./storagePaths";
 
 const INPUT =
   "w-full rounded-lg border border-border bg-background px-3 py-2 text-sm focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none";
 
+/** The refusal of the dialog's last call, in red; nothing while there is none. */
+function Refusal({ error }: { error: unknown }) {
+  if (!error) return null;
+  return (
+    <p role="alert" className="mt-3 text-sm break-words text-red-600 dark:text-red-400">
+      {errorText(error)}
+    </p>
+  );
+}
+
 function useRefresh(currentPath: string) {
   const client = useQueryClient();
   return (withQuota = false) => {
     void client.invalidateQueries({ queryKey: ["storage-files", currentPath] });
-    if (withQuota) void client.invalidateQueries({ queryKey: ["storage-quota"] });
+    if (withQuota) storageUseChanged(client);
   };
 }
 
@@ -31,6 +43,7 @@ function NameDialog({
   action,
   pendingAction,
   pending,
+  error,
   onSubmit,
   onClose,
 }: {
@@ -43,6 +56,7 @@ function NameDialog({
   action: string;
   pendingAction: string;
   pending: boolean;
+  error: unknown;
   onSubmit: (name: string) => void;
   onClose: () => void;
 }) {
@@ -78,6 +92,7 @@ function NameDialog({
           if (event.key === "Enter") submit();
         }}
       />
+      <Refusal error={error} />
     </Dialog>
   );
 }
@@ -112,8 +127,12 @@ export function CreateFolderDialog({
       action="Create"
       pendingAction="Creating..."
       pending={create.isPending}
+      error={create.error}
       onSubmit={(trimmed) => create.mutate(joinPath(currentPath, trimmed))}
-      onClose={onClose}
+      onClose={() => {
+        create.reset();
+        onClose();
+      }}
     />
   );
 }
@@ -147,8 +166,12 @@ export function RenameDialog({ item, currentPath, onClose }: ItemDialogProps) {
       action="Rename"
       pendingAction="Renaming..."
       pending={rename.isPending}
+      error={rename.error}
       onSubmit={(trimmed) => item && rename.mutate({ path: item.path, newName: trimmed })}
-      onClose={onClose}
+      onClose={() => {
+        rename.reset();
+        onClose();
+      }}
     />
   );
 }
@@ -163,19 +186,23 @@ export function DeleteDialog({ item, currentPath, onClose }: ItemDialogProps) {
     },
   });
   const folder = item?.type === "folder";
+  const close = () => {
+    remove.reset();
+    onClose();
+  };
   return (
     <Dialog
       open={item !== null}
-      onClose={onClose}
+      onClose={close}
       title={`Delete ${folder ? "Folder" : "File"}`}
       description={`Are you sure you want to delete "${item?.name ?? ""}"?`}
       footer={
         <>
-          <Button variant="outline" onClick={onClose}>
+          <Button variant="outline" onClick={close}>
             Cancel
           </Button>
           <Button
-            className="bg-red-600 text-white hover:bg-red-700"
+            variant="destructive"
             disabled={remove.isPending}
             onClick={() => item && remove.mutate(item.path)}
           >
@@ -185,6 +212,7 @@ export function DeleteDialog({ item, currentPath, onClose }: ItemDialogProps) {
       }
     >
       {folder && <p className="text-sm text-red-600">This will delete all files and folders inside it.</p>}
+      <Refusal error={remove.error} />
     </Dialog>
   );
 }

@@ -5,6 +5,7 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { storageUploadFile } from "../../api/commands";
+import { storageUseChanged } from "../../lib/useStorageState";
 import type { UploadJob } from "./droppedFiles";
 
 export type UploadProgress = "pending" | "uploading" | "done" | "error";
@@ -45,7 +46,7 @@ export function useUploads(currentPath: string) {
         }
       }
       void client.invalidateQueries({ queryKey: ["storage-files", currentPath] });
-      void client.invalidateQueries({ queryKey: ["storage-quota"] });
+      storageUseChanged(client);
       clearTimer.current = setTimeout(() => {
         setEntries([]);
         setUploading(false);

@@ -7,6 +7,7 @@ import { analyticsGetFilingsByCounty } from "../../../api/commands";
 import type { ChartDataPoint } from "../../../api/types";
 import { Skeleton } from "../../../components/Skeleton";
 import { formatCount } from "../../../lib/format";
+import { useTheme } from "../../../theme/ThemeProvider";
 import type { AnalyticsFilters } from "../analyticsFilters";
 import { COUNTY_SHAPES } from "../countyShapes";
 import { expectShape, isRecord, useStoredOptions, type StoredOptions } from "../storedOptions";
@@ -35,17 +36,21 @@ export const HEATMAP_OPTIONS: StoredOptions<HeatMapOptions> = {
   saveWarning: "Failed to save heatmap settings:",
 };
 
-/** The shade of a ratio from 0 (lightest) to 1 (darkest). */
-export function heatShade(ratio: number): string {
+/**
+ * The shade of a ratio from 0 to 1: on a light page from the lightest to the darkest blue; on a
+ * dark page from a dim to a bright one, so that few filings do not glare white.
+ */
+export function heatShade(ratio: number, dark = false): string {
+  if (dark) return `hsl(210, ${50 + 40 * ratio}%, ${18 + 42 * ratio}%)`;
   return `hsl(210, ${60 + 30 * ratio}%, ${95 - 55 * ratio}%)`;
 }
 
 /** Each county's fill: muted when no point is above 0, else its shade against the largest point. */
-export function countyFills(points: readonly ChartDataPoint[]): Map<string, string> {
+export function countyFills(points: readonly ChartDataPoint[], dark = false): Map<string, string> {
   const values = new Map(points.map((point) => [point.label, point.value]));
   const max = points.reduce((most, point) => Math.max(most, point.value), 0);
   return new Map(
-    COUNTY_SHAPES.map(({ name }) => [name, max <= 0 ? "var(--muted)" : heatShade((values.get(name) ?? 0) / max)]),
+    COUNTY_SHAPES.map(({ name }) => [name, max <= 0 ? "var(--muted)" : heatShade((values.get(name) ?? 0) / max, dark)]),
   );
 }
 
@@ -65,7 +70,8 @@ export function CountyHeatMap({ filters, bundle }: { filters: AnalyticsFilters; 
     queryFn: () => analyticsGetFilingsByCounty(sent),
   });
   const points = source.data ?? [];
-  const fills = countyFills(points);
+  const dark = useTheme().resolvedTheme === "dark";
+  const fills = countyFills(points, dark);
   const values = new Map(points.map((point) => [point.label, point.value]));
   const [hover, setHover] = useState<Hover | null>(null);
 
@@ -128,7 +134,7 @@ export function CountyHeatMap({ filters, bundle }: { filters: AnalyticsFilters; 
         <div className="absolute bottom-1 left-2 flex items-center gap-1 text-xs text-muted-foreground" aria-label="Heat map legend">
           <span>Less</span>
           {LEGEND_RATIOS.map((ratio) => (
-            <span key={ratio} className="h-3 w-3 rounded-sm" style={{ backgroundColor: heatShade(ratio) }} />
+            <span key={ratio} className="h-3 w-3 rounded-sm" style={{ backgroundColor: heatShade(ratio, dark) }} />
           ))}
           <span>More</span>
         </div>

@@ -11,7 +11,7 @@ import { cn } from "../../../lib/cn";
 import type { AnalyticsFilters } from "../analyticsFilters";
 import { caseTypeColor, PRIMARY_SERIES } from "../chartColors";
 import { formatAxisTick } from "../chartFormat";
-import { drawnSeries, filingsChartData, sortedTypes, type FilingsRow } from "../filingsRows";
+import { drawnSeries, filingsChartData, markPartWeeks, sortedTypes, type FilingsRow } from "../filingsRows";
 import { expectShape, isRecord, isTextList, useStoredOptions, type StoredOptions } from "../storedOptions";
 import { useChartSource, type ChartSource } from "../useChartSource";
 import { ChartBox } from "./ChartBox";
@@ -71,7 +71,8 @@ export function FilingsOverTimeChart({
   });
   const known = byType ? sortedTypes(byType.map((point) => point.label)) : (caseTypes.data ?? []);
 
-  const data = filingsChartData(source.data ?? [], granularity, showByCaseType, selected);
+  const charted = filingsChartData(source.data ?? [], granularity, showByCaseType, selected);
+  const data = granularity === "week" ? { ...charted, rows: markPartWeeks(charted.rows, filters.date_from, filters.date_to) } : charted;
   const series = drawnSeries(data, showByCaseType, selected);
   // An id usable inside url(#...): React's own holds characters that a reference cannot.
   const fillId = `filings${useId().replace(/[^a-zA-Z0-9_-]/g, "")}`;

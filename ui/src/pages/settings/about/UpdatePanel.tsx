@@ -2,13 +2,14 @@
 // the tab; it leaves the store's update state (the banner's) alone.
 
 import { Download, RefreshCw, RotateCcw } from "lucide-react";
-import { useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { errorText } from "../../../api/bridge";
 import { checkForUpdate, downloadAndInstall, restartApp, type UpdateInfo } from "../../../api/updater";
 import { Button } from "../../../components/Button";
 import { Spinner } from "../../../components/Spinner";
 import { cn } from "../../../lib/cn";
 import { openUrl } from "../../../lib/openUrl";
+import { useAppStore } from "../../../store/appStore";
 import {
   canSelfUpdate,
   downloadPercent,
@@ -38,6 +39,7 @@ const failureText = (error: unknown, fallback: string) => errorText(error) || fa
 
 function ManualUpdate({ installationType, version }: { installationType: string; version: string }) {
   const download = packageDownload(installationType, version);
+  const command = manualInstallCommand(installationType);
   return (
     <div className="space-y-3">
       <p className="text-sm text-amber-700 dark:text-amber-400">{manualUpdateNotice(installationType)}</p>
@@ -51,9 +53,11 @@ function ManualUpdate({ installationType, version }: { installationType: string;
           </Button>
         )}
       </div>
-      <p className="text-sm text-muted-foreground">
-        After downloading, install with: <code className="font-mono">{manualInstallCommand(installationType)}</code>
-      </p>
+      {command && (
+        <p className="text-sm text-muted-foreground">
+          After downloading, install with: <code className="font-mono">{command}</code>
+        </p>
+      )}
     </div>
   );
 }
@@ -78,6 +82,15 @@ export function UpdatePanel({ installationType }: { installationType: string }) 
       setState("idle");
     }
   };
+
+  // Opened for an update the background check found ("Update Now"): it is fetched at once, so
+  // the panel offers it without another press.
+  const asked = useRef(false);
+  useEffect(() => {
+    if (asked.current || !useAppStore.getState().updateAvailable) return;
+    asked.current = true;
+    void check();
+  }, []);
 
   const install = async (found: UpdateInfo) => {
     setError(null);

@@ -26,12 +26,17 @@ export function packageDownload(installationType: string, version: string): Pack
   return null;
 }
 
-export function manualInstallCommand(installationType: string): string {
-  return installationType === "deb" ? "sudo dpkg -i <file>.deb" : "sudo rpm -U <file>.rpm";
+/** The command that installs the package of a packaged installation; none for any other. */
+export function manualInstallCommand(installationType: string): string | null {
+  if (installationType === "deb") return "sudo dpkg -i <file>.deb";
+  if (installationType === "rpm") return "sudo rpm -U <file>.rpm";
+  return null;
 }
 
 export function manualUpdateNotice(installationType: string): string {
-  return `Auto-update is not available for ${installationType.toUpperCase()} installations. Please download and install the update manually.`;
+  // A program started from a build folder or an unknown place has no installation type to name.
+  const which = manualInstallCommand(installationType) ? `${installationType.toUpperCase()} installations` : "this installation";
+  return `Auto-update is not available for ${which}. Please download and install the update manually.`;
 }
 
 const MEGABYTE = 1_048_576;

@@ -3,8 +3,9 @@
 // answers replace the store's tenant.
 
 import { CreditCard, Trash2, Users } from "lucide-react";
+import { useQuery } from "@tanstack/react-query";
 import { useEffect, useState } from "react";
-import { updateTenantDetails, updateTenantMailerId } from "../../../api/commands";
+import { authGetSession, updateTenantDetails, updateTenantMailerId } from "../../../api/commands";
 import type { Tenant } from "../../../api/types";
 import { Button } from "../../../components/Button";
 import { useAppStore } from "../../../store/appStore";
@@ -164,8 +165,21 @@ function MailingCard({ tenant }: { tenant: Tenant | null }) {
   );
 }
 
-export function TenantAccountTab() {
+// The plan and its limits change outside this window (the developer console, billing): the
+// tab reads the tenant afresh whenever it is shown and keeps the store's copy in step.
+function useCurrentTenant() {
   const tenant = useAppStore((state) => state.tenant);
+  const setTenant = useAppStore((state) => state.setTenant);
+  const fresh = useQuery({ queryKey: ["tenant", tenant?.id ?? null], queryFn: authGetSession, staleTime: 0 });
+  const read = fresh.data?.tenant;
+  useEffect(() => {
+    if (read && read.id === useAppStore.getState().tenant?.id) setTenant(read);
+  }, [read, setTenant]);
+  return tenant;
+}
+
+export function TenantAccountTab() {
+  const tenant = useCurrentTenant();
   return (
     <div className="space-y-6">
       <TabHeading title="Tenant Account" subtitle="Manage your organization's account and settings" />
@@ -183,7 +197,7 @@ export function TenantAccountTab() {
             <p className="text-sm font-medium">Clear All Claimed Leads</p>
             <p className="text-sm text-muted-foreground">Remove all claimed lead history</p>
           </div>
-          <Button className="bg-destructive text-white hover:bg-destructive/90">
+          <Button variant="destructive">
             <Trash2 className="h-4 w-4" aria-hidden /> Clear History
           </Button>
         </div>

@@ -1,5 +1,5 @@
 // The General tab's cloud-storage card: usage and the default folders once storage is on, else
-// what storage offers with the activation for an admin.
+// what storage offers with the activation for an admin, or that the plan has none.
 
 import { Cloud } from "lucide-react";
 import { Button } from "../../../components/Button";
@@ -28,6 +28,12 @@ export function CloudStorageSettingsCard({ isAdmin }: { isAdmin: boolean }) {
           <StorageUsage label="Storage Used" quota={quota.data} />
           <DefaultFolders />
           <p className="text-xs text-muted-foreground">{MANAGED_NOTE}</p>
+        </>
+      ) : status.data?.plan_allows_storage !== true ? (
+        // Activation would only be refused: the plan gives no storage.
+        <>
+          <p className="text-sm text-muted-foreground">Cloud storage is not included in your current subscription plan.</p>
+          <p className="text-xs text-muted-foreground">Contact your administrator or upgrade your plan to access cloud storage features.</p>
         </>
       ) : (
         <>

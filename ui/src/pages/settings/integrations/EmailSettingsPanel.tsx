@@ -65,12 +65,15 @@ function ProviderForm({
   form,
   stored,
   edit,
+  onSaved,
   onBack,
 }: {
   provider: EmailProviderInfo;
   form: EmailSettings;
   stored: StoredSecrets;
   edit: (fields: Partial<EmailSettings>) => void;
+  /** After a save: the secrets typed are stored now. */
+  onSaved: (saved: EmailSettings) => void;
   onBack: () => void;
 }) {
   const ids = useId();
@@ -88,6 +91,7 @@ function ProviderForm({
       "save",
       async () => {
         await saveEmailSettings(form);
+        onSaved(form);
         return "Settings saved successfully!";
       },
       (error) => `Failed to save: ${error}`,
@@ -273,6 +277,14 @@ export function EmailSettingsPanel() {
       form={form}
       stored={stored}
       edit={(fields) => setForm((current) => ({ ...current, ...fields }))}
+      onSaved={(saved) => {
+        // A secret sent is kept on the native side; an empty one left the stored one as it was.
+        setStored((current) => ({
+          password: current.password || Boolean(saved.smtp_password),
+          apiKey: current.apiKey || Boolean(saved.api_key),
+        }));
+        setForm((current) => ({ ...current, smtp_password: null, api_key: null }));
+      }}
       onBack={() => {
         setChosen(null);
         void load(false);

@@ -41,7 +41,7 @@ function DeleteRuleDialog({
           <Button variant="outline" disabled={deleting} onClick={onCancel}>
             Cancel
           </Button>
-          <Button className="bg-destructive text-white hover:bg-destructive/90" disabled={deleting} onClick={onConfirm}>
+          <Button variant="destructive" disabled={deleting} onClick={onConfirm}>
             {deleting ? "Deleting..." : "Delete Rule"}
           </Button>
         </>

@@ -84,7 +84,8 @@ export const OPERATIONS: Choices<Operation> = [
 export type OutputFormat = "currency" | "decimal" | "integer" | "pennies" | "raw";
 
 export const OUTPUT_FORMATS: Choices<OutputFormat> = [
-  ["currency", "Currency ($1,234.56)"],
+  // The engine writes a currency amount without grouping.
+  ["currency", "Currency ($1234.56)"],
   ["decimal", "Decimal (1234.56)"],
   ["integer", "Integer / Round (1235)"],
   ["pennies", "Pennies / Cents (123456)"],

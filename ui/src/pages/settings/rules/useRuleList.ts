@@ -3,6 +3,7 @@
 // follows a refused move, which restores the stored order and leaves the move's failure shown.
 
 import { useCallback, useEffect, useState } from "react";
+import { useQueryClient } from "@tanstack/react-query";
 import { errorText } from "../../../api/bridge";
 import { createExportRule, deleteExportRule, getExportRules, reorderExportRules, toggleExportRule, updateExportRule } from "../../../api/commands";
 import type { ExportRule, ExportRuleInput } from "../../../api/types";
@@ -23,6 +24,9 @@ export function useRuleList() {
   const [rules, setRules] = useState<ExportRule[]>([]);
   const [loading, setLoading] = useState(true);
   const [failure, setFailure] = useState<string | null>(null);
+  const client = useQueryClient();
+  // The export dialog reads the rules from the cache: every stored change marks them stale.
+  const changed = () => void client.invalidateQueries({ queryKey: ["export-rules"] });
 
   const read = useCallback(async (keepFailure = false) => {
     setLoading(true);
@@ -44,6 +48,7 @@ export function useRuleList() {
   const attempt = async (change: () => Promise<unknown>) => {
     try {
       await change();
+      changed();
       return true;
     } catch (error) {
       setFailure(errorText(error));
@@ -77,6 +82,7 @@ export function useRuleList() {
   const save = async (input: ExportRuleInput, editing: ExportRule | null) => {
     if (editing) await updateExportRule(editing.id, input);
     else await createExportRule(input);
+    changed();
   };
 
   return { rules, loading, failure, read, move, toggle, create, remove, save };

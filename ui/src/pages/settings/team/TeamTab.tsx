@@ -71,8 +71,12 @@ export function TeamTab() {
     setError(null);
     setSuccess(null);
     try {
-      await sendInvitation(address, role);
-      setSuccess(`Invitation sent to ${email}`);
+      const invitation = await sendInvitation(address, role);
+      setSuccess(
+        invitation.email_sent === false
+          ? `Invitation created for ${address}. No e-mail was sent; the invitation waits for them when they sign in.`
+          : `Invitation sent to ${address}`,
+      );
       setEmail("");
       await load();
     } catch (reason) {
