@@ -25,6 +25,11 @@ cmake -S "$root" -B "$build_dir" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=
   -DZZ_BUILD_SHELL=OFF -DZZ_BUILD_TESTS=OFF -DZZ_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build_dir" --target fuzz-targets -j "$jobs"
 
+# Reports with their stacks, named by whichever symbolizer is at hand.
+export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+symbolizer="$(command -v llvm-symbolizer-19 || command -v llvm-symbolizer || true)"
+[ -z "$symbolizer" ] || export ASAN_SYMBOLIZER_PATH="$symbolizer" UBSAN_SYMBOLIZER_PATH="$symbolizer"
+
 if [ -n "${ZZ_FUZZ_TARGETS:-}" ]; then
   read -ra targets <<<"${ZZ_FUZZ_TARGETS// /_fuzz }_fuzz"
 else

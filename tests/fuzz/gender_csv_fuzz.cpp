@@ -1,9 +1,9 @@
 // A gender list CSV file: every record the reader gives (header field count, UTF-8), each
 // with its name, country code and gender normalized as the import does.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,26 +12,22 @@
 
 namespace {
 
-// The reader opens a path: the input is written to one file of this process.
-const std::string& input_path() {
-  static const std::string path = [] {
-    const char* dir = std::getenv("TMPDIR");
-    std::string p = std::string(dir && *dir ? dir : "/tmp") + "/zz-gender-csv-fuzz." + std::to_string(::getpid()) + ".csv";
-    std::atexit([] { std::remove(input_path().c_str()); });
-    return p;
-  }();
-  return path;
+// The reader opens a path: the input is written to a file in memory of this process, named
+// by its descriptor, so no disk is waited for.
+int input_file() {
+  static const int fd = memfd_create("gender-csv-fuzz", 0);
+  if (fd < 0) std::abort();
+  return fd;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(input_path().c_str(), "wb");
-  if (!file) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
+  const int fd = input_file();
+  if (ftruncate(fd, 0) != 0) std::abort();
+  if (size > 0 && pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
 
-  auto reader = gender::CsvReader::open(input_path());
+  auto reader = gender::CsvReader::open("/proc/self/fd/" + std::to_string(fd));
   if (!reader) std::abort();
   gender::CsvRecord record;
   while (true) {
