@@ -25,8 +25,10 @@ cmake -S "$root" -B "$build_dir" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=
   -DZZ_BUILD_SHELL=OFF -DZZ_BUILD_TESTS=OFF -DZZ_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build_dir" --target fuzz-targets -j "$jobs"
 
-# Reports with their stacks, named by whichever symbolizer is at hand.
+# Reports with their stacks, named by whichever symbolizer is at hand. The memory bound is
+# the program's: AddressSanitizer's hold of freed memory (256 MB by default) is kept small.
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export ASAN_OPTIONS="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 symbolizer="$(command -v llvm-symbolizer-19 || command -v llvm-symbolizer || true)"
 [ -z "$symbolizer" ] || export ASAN_SYMBOLIZER_PATH="$symbolizer" UBSAN_SYMBOLIZER_PATH="$symbolizer"
 
