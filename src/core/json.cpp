@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/json_tree.hpp"
+
 namespace core {
 
 std::string to_text(const Json& value) {
@@ -21,42 +23,16 @@ bool DepthGuard::operator()(int depth, Json::parse_event_t event) {
 
 std::string too_deep_message() { return fmt::format("JSON nested deeper than {} levels", kMaxJsonDepth); }
 
-namespace {
-
-// The plain tree builder with the depth bound of DepthGuard: parsing through a callback
-// costs a third more on large texts (cached analytics results), so the bound is kept here.
-class BoundedTreeBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
- public:
-  using Base = nlohmann::detail::json_sax_dom_parser<Json>;
-  explicit BoundedTreeBuilder(Json& root) : Base(root, false) {}
-
-  bool start_object(std::size_t size) { return enter() && Base::start_object(size); }
-  bool start_array(std::size_t size) { return enter() && Base::start_array(size); }
-  bool end_object() { return --open_, Base::end_object(); }
-  bool end_array() { return --open_, Base::end_array(); }
-
-  bool too_deep = false;
-
- private:
-  bool enter() {
-    if (open_ >= kMaxJsonDepth) {
-      too_deep = true;
-      return false;
-    }
-    ++open_;
-    return true;
-  }
-  std::size_t open_ = 0;
-};
-
-}  // namespace
 
 std::expected<Json, std::string> parse_checked(std::string_view text) {
+  // JSON text holds no NUL byte (a string escapes it), but the parser takes one for the end
+  // of the text: a value followed by a NUL and any bytes at all would read as that value.
+  if (text.find('\0') != std::string_view::npos) return std::unexpected(std::string("invalid JSON"));
   Json value;
-  BoundedTreeBuilder builder(value);
+  TreeBuilder builder(value);
   const bool parsed = Json::sax_parse(text, &builder);
   if (builder.too_deep) return std::unexpected(too_deep_message());
-  if (!parsed || builder.is_errored()) return std::unexpected(std::string("invalid JSON"));
+  if (!parsed || builder.refusal) return std::unexpected(std::string("invalid JSON"));
   return value;
 }
 

@@ -4,34 +4,37 @@
 #include <set>
 #include <vector>
 
+#include "core/json_tree.hpp"
 #include "core/text_excerpt.hpp"
 
 namespace core {
+namespace {
+
+// JSON text holds no NUL byte (a string escapes it), but the parser takes one for the end of
+// the text: a value followed by a NUL and any bytes at all would read as that value.
+constexpr std::string_view kNulMessage = "a NUL character, which JSON text never holds";
+
+// The library's message without its "[json.exception.parse_error.101] " tag.
+std::string without_tag(std::string message) {
+  if (auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)
+    message.erase(0, end + 2);
+  return message;
+}
+
+}  // namespace
 
 std::expected<Json, std::string> parse_record_text(std::string_view text,
                                                    const std::function<bool(std::string_view)>& is_field) {
-  std::set<std::string, std::less<>> seen;
+  if (text.find('\0') != std::string_view::npos) return std::unexpected(std::string(kNulMessage));
   std::optional<std::string> duplicate;
-  DepthGuard guard;
-  auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
-    if (!guard(depth, event)) return false;
-    if (depth == 1 && event == Json::parse_event_t::key && !duplicate) {
-      const auto& key = parsed.get_ref<const std::string&>();
-      if (is_field(key) && !seen.insert(key).second) duplicate = key;
-    }
-    return true;
-  };
   Json value;
-  try {
-    value = Json::parse(text, watch);
-  } catch (const Json::exception& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag.
-    std::string message = e.what();
-    if (auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)
-      message.erase(0, end + 2);
-    return std::unexpected(excerpt(message));
-  }
-  if (guard.too_deep) return std::unexpected(too_deep_message());
+  TreeBuilder builder(value);
+  builder.on_key = [&](std::size_t depth, const std::string& key, bool repeated) {
+    if (depth == 1 && repeated && !duplicate && is_field(key)) duplicate = key;
+  };
+  Json::sax_parse(text, &builder);
+  if (builder.too_deep) return std::unexpected(too_deep_message());
+  if (builder.refusal) return std::unexpected(excerpt(without_tag(builder.refusal->what)));
   if (duplicate) return std::unexpected("duplicate field `" + *duplicate + "`");
   return value;
 }
@@ -122,23 +125,21 @@ JsonTextFault fault_at(std::string message, std::string_view text, std::size_t o
 
 std::expected<Json, JsonTextFault> parse_strict_text(std::string_view text,
                                                     const std::function<bool(std::string_view)>& is_field) {
-  // Bounded while parsing: a deeper value would overflow the stack when it is copied.
-  DepthGuard guard;
-  auto watch = [&](int depth, Json::parse_event_t event, Json&) { return guard(depth, event); };
+  if (auto nul = text.find('\0'); nul != std::string_view::npos)
+    return std::unexpected(fault_at(std::string(kNulMessage), text, nul));
   Json value;
-  try {
-    value = Json::parse(text, watch);
-  } catch (const Json::parse_error& e) {
-    if (guard.too_deep) return std::unexpected(fault_at(too_deep_message(), text, too_deep_offset(text)));
-    // The library's text reads "[json.exception.parse_error.101] parse error at line 1,
-    // column 2: <what>"; keep <what> and place it ourselves.
-    std::string message = e.what();
-    if (auto colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
-    // The library quotes the token it stopped in, which may be most of the text.
-    message = excerpt(message);
-    return std::unexpected(fault_at(std::move(message), text, e.byte == 0 ? 0 : e.byte - 1));
+  TreeBuilder builder(value);
+  Json::sax_parse(text, &builder);
+  if (builder.too_deep) return std::unexpected(fault_at(too_deep_message(), text, too_deep_offset(text)));
+  if (builder.refusal) {
+    // A syntax error reads "parse error at line 1, column 2: <what>"; keep <what> and place it
+    // ourselves. The library quotes the token it stopped in, which may be most of the text.
+    std::string message = without_tag(builder.refusal->what);
+    if (auto colon = message.find(": "); message.starts_with("parse error") && colon != std::string::npos)
+      message.erase(0, colon + 2);
+    const std::size_t offset = builder.refusal->offset;
+    return std::unexpected(fault_at(excerpt(message), text, offset == 0 ? 0 : offset - 1));
   }
-  if (guard.too_deep) return std::unexpected(fault_at(too_deep_message(), text, too_deep_offset(text)));
   if (auto duplicate = first_duplicate_key(text, is_field)) return std::unexpected(*duplicate);
   return value;
 }

@@ -92,6 +92,70 @@ TEST(JsonParse, NestingPastTheBoundIsRefusedAtEveryParser) {
             too_deep + " at line 1 column 527");
 }
 
+TEST(JsonParse, ANulByteIsRefusedAtEveryParser) {
+  using namespace std::string_literals;
+  // The library stops at a NUL as at the end of the text, so what follows was never read:
+  // stray closing brackets and half keys once crashed the strict parser's duplicate check.
+  const std::string nul = "a NUL character, which JSON text never holds";
+  const struct {
+    std::string text;
+    const char* place;
+  } cases[] = {
+      {"{\"choices\":[]}\0\1\0[[[[Z"s, " at line 1 column 15"},
+      {"44\0\0x}}"s, " at line 1 column 3"},
+      {"{\"type\":\"none\"}\0\n{\"ty\0\":"s, " at line 1 column 16"},
+      {"\0{}"s, " at line 1 column 1"},
+      {"{\"a\":\"x\0y\"}"s, " at line 1 column 8"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_of(core::parse_checked(c.text)), "invalid JSON");
+    EXPECT_EQ(error_of(core::parse_record_text(c.text, [](std::string_view) { return true; })), nul);
+    auto strict = core::parse_strict_text(c.text);
+    ASSERT_FALSE(strict);
+    EXPECT_EQ(strict.error().text(), nul + c.place);
+  }
+  // An escaped NUL inside a string is text like any other.
+  auto escaped = core::parse_strict_text(R"({"a":"x\u0000y"})");
+  ASSERT_TRUE(escaped);
+  EXPECT_EQ((*escaped)["a"], "x\0y"s);
+}
+
+TEST(JsonParse, ANumberPastTheDoubleRangeIsRefusedAtEveryParser) {
+  // The library reports it apart from syntax errors; it once escaped the strict parser.
+  for (const char* text : {"1e400", "{\"a\":-44444444444444e4989434581123188}"}) {
+    const std::string token = std::string(text).substr(std::string(text).find_first_of("-1"));
+    const std::string message = "number overflow parsing '" + token.substr(0, token.find('}')) + "'";
+    EXPECT_EQ(error_of(core::parse_checked(text)), "invalid JSON") << text;
+    EXPECT_EQ(error_of(core::parse_record_text(text, [](std::string_view) { return true; })), message);
+    auto strict = core::parse_strict_text(text);
+    ASSERT_FALSE(strict) << text;
+    EXPECT_EQ(strict.error().message, message);
+  }
+  EXPECT_EQ(core::parse_strict_text("[1,\n1e400]").error().text(), "number overflow parsing '1e400' at line 2 column 5");
+}
+
+TEST(JsonParse, ObjectsOfManyMembersKeepOrderAndTheLastValueOfAKeyGivenTwice) {
+  // Built member by member with an index, where looking each key up among the members before
+  // it took minutes for an answer of 100,000 keys.
+  std::string text = "{";
+  for (int i = 0; i < 100000; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  text += "\"k7\":\"again\",\"k\":{\"a\":1,\"b\":2,\"a\":3}}";
+  auto value = core::parse_checked(text);
+  ASSERT_TRUE(value);
+  ASSERT_EQ(value->size(), 100001u);
+  EXPECT_EQ(std::next(value->begin(), 7).key(), "k7");
+  EXPECT_EQ((*value)["k7"], "again");
+  EXPECT_EQ((*value)["k99999"], 99999);
+  EXPECT_EQ(core::to_text((*value)["k"]), R"({"a":3,"b":2})");  // a small object likewise
+
+  EXPECT_EQ(error_of(core::parse_record_text(text, [](std::string_view key) { return key == "k7"; })),
+            "duplicate field `k7`");
+  EXPECT_TRUE(core::parse_record_text(text, [](std::string_view key) { return key == "a"; }));  // not top level
+  auto strict = core::parse_strict_text(text, [](std::string_view key) { return key == "k7"; });
+  ASSERT_FALSE(strict);
+  EXPECT_EQ(strict.error().message, "duplicate field `k7`");
+}
+
 TEST(JsonReader, IntegersAcceptTheirWholeRange) {
   EXPECT_EQ(reader::i64(j("-9223372036854775808")).value(), INT64_MIN);
   EXPECT_EQ(reader::i64(j("9223372036854775807")).value(), INT64_MAX);
