@@ -50,7 +50,7 @@ return {
   // Each row's docket, read from its selection box's label.
   dockets: rows.map((r) => r.querySelector("[role=checkbox]")?.getAttribute("aria-label")?.replace(/^Select /, "") ?? null)
     .filter((d) => d !== null),
-  count: text([...page.querySelectorAll("span")].find((s) => / claimed leads$/.test(s.textContent))),
+  count: text([...page.querySelectorAll("span")].find((s) => / claimed leads?$/.test(s.textContent))),
   panel: panel ? {
     busy: !!panel.querySelector("[aria-busy=true]"),
     cards: [...panel.querySelectorAll("h3")].map(text),
@@ -131,7 +131,7 @@ TEST_F(ClaimedLeads, ClaimsThreeFindsThemNotesAndFlagsOneAndSeesBothAfterReopeni
   press("document.querySelector(\"input[aria-label='Search by docket number']\")");
   type_text(docket);
   ASSERT_TRUE(wait_claimed([&](const Json& c) { return c["dockets"] == Json::array({docket}); })) << last.dump();
-  EXPECT_EQ(last["count"], "1 claimed leads");
+  EXPECT_EQ(last["count"], "1 claimed lead");
   screenshot("claimed-filtered.png");
 
   // Opened: a note written and saved, "Mailed" switched on.
