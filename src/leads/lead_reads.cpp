@@ -10,6 +10,26 @@
 namespace leads {
 namespace {
 
+// The rows `statement` reads of `ids`, each read by `read_row`; none for no ids.
+template <typename Item, typename ReadRow>
+std::expected<std::vector<Item>, LeadsError> read_rows_of_ids(db::PgPool& pool, const std::vector<std::int64_t>& ids,
+                                                              Statement (*statement_of)(const std::vector<std::int64_t>&),
+                                                              ReadRow read_row) {
+  std::vector<Item> items;
+  if (ids.empty()) return items;
+  const Statement statement = statement_of(ids);
+  auto result = pool.query(statement.sql, statement.params);
+  if (!result) return std::unexpected(query_failure(result.error()));
+  items.reserve(result->rows());
+  for (int i = 0; i < result->rows(); ++i) {
+    db::Row row(*result, i);
+    Item item = read_row(row);
+    if (row.error()) return std::unexpected(query_failure(*row.error()));
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
 // The ids of the leads that pass `filter`, in the order `tail` gives (e.g. ORDER BY, LIMIT).
 std::expected<std::vector<std::int64_t>, LeadsError> read_filtered_ids(db::PgPool& pool,
                                                                        const models::LeadFilter& filter,
@@ -65,32 +85,14 @@ std::expected<std::vector<models::Lead>, LeadsError> LeadsDatabase::get_leads_in
 
 std::expected<std::vector<std::pair<std::int64_t, std::string>>, LeadsError> LeadsDatabase::get_docket_numbers(
     const std::vector<std::int64_t>& ids) const {
-  std::vector<std::pair<std::int64_t, std::string>> dockets;
-  if (ids.empty()) return dockets;
-  const Statement statement = docket_numbers_statement(ids);
-  auto result = pool_->query(statement.sql, statement.params);
-  if (!result) return std::unexpected(query_failure(result.error()));
-  dockets.reserve(result->rows());
-  for (int i = 0; i < result->rows(); ++i) {
-    db::Row row(*result, i);
-    std::int32_t id = row.i32(0);
-    std::string docket = row.opt_text(1).value_or("");
-    if (row.error()) return std::unexpected(query_failure(*row.error()));
-    dockets.emplace_back(id, std::move(docket));
-  }
-  return dockets;
+  return read_rows_of_ids<std::pair<std::int64_t, std::string>>(*pool_, ids, docket_numbers_statement, [](db::Row& row) {
+    return std::pair<std::int64_t, std::string>(row.i32(0), row.opt_text(1).value_or(""));
+  });
 }
 
 std::expected<std::vector<models::MailingAddress>, LeadsError> LeadsDatabase::get_mailing_addresses(
     const std::vector<std::int64_t>& ids) const {
-  std::vector<models::MailingAddress> leads;
-  if (ids.empty()) return leads;
-  const Statement statement = mailing_addresses_statement(ids);
-  auto result = pool_->query(statement.sql, statement.params);
-  if (!result) return std::unexpected(query_failure(result.error()));
-  leads.reserve(result->rows());
-  for (int i = 0; i < result->rows(); ++i) {
-    db::Row row(*result, i);
+  return read_rows_of_ids<models::MailingAddress>(*pool_, ids, mailing_addresses_statement, [](db::Row& row) {
     models::MailingAddress lead;
     lead.id = row.i32(0);
     lead.defendant_city = row.opt_text(1);
@@ -103,10 +105,8 @@ std::expected<std::vector<models::MailingAddress>, LeadsError> LeadsDatabase::ge
     lead.defendant_validated_zip = row.opt_text(8);
     lead.defendant_validated_zip4 = row.opt_text(9);
     lead.defendant_address_deliverable = row.opt_bool(10);
-    if (row.error()) return std::unexpected(query_failure(*row.error()));
-    leads.push_back(std::move(lead));
-  }
-  return leads;
+    return lead;
+  });
 }
 
 std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::get_lead_ids_filtered(
