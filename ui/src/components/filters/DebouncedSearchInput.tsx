@@ -1,7 +1,8 @@
 // A text field that keeps its own text and reports it once typing has rested for 400 ms, when
-// it differs from the value it was given. A new value from outside replaces the text.
+// it differs from the value it was given. A new value from outside replaces the text; the
+// value coming back from its own report does not, since typing may have gone on meanwhile.
 
-import { useEffect, useState, type ReactNode } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { cn } from "../../lib/cn";
 
 export const SEARCH_DEBOUNCE_MS = 400;
@@ -22,12 +23,19 @@ export function DebouncedSearchInput({
   className?: string;
 }) {
   const [text, setText] = useState(value);
+  const reported = useRef<string | null>(null);
 
-  useEffect(() => setText(value), [value]);
+  useEffect(() => {
+    if (value !== reported.current) setText(value);
+    reported.current = null;
+  }, [value]);
 
   useEffect(() => {
     if (text === value) return;
-    const timer = setTimeout(() => onChange(text), SEARCH_DEBOUNCE_MS);
+    const timer = setTimeout(() => {
+      reported.current = text;
+      onChange(text);
+    }, SEARCH_DEBOUNCE_MS);
     return () => clearTimeout(timer);
     // Only typing restarts the wait; a new `value` or handler alone does not.
   }, [text]);
