@@ -176,4 +176,45 @@ describe("county shapes", () => {
       }
     }
   });
+
+  it("tile the map without gaps or overlaps: a gap shows the page through it", () => {
+    const polygons = COUNTY_SHAPES.map(({ name, path: d }) => ({
+      name,
+      corners: [...d.matchAll(/(\d+),(\d+)/g)].map(([, x, y]) => [Number(x), Number(y)] as const),
+    }));
+    const inside = (corners: readonly (readonly [number, number])[], x: number, y: number) => {
+      let crossed = false;
+      corners.forEach(([x1, y1], i) => {
+        const [x2, y2] = corners[(i + 1) % corners.length];
+        if (y1 > y !== y2 > y && x < x1 + ((y - y1) * (x2 - x1)) / (y2 - y1)) crossed = !crossed;
+      });
+      return crossed;
+    };
+    // Each unit of the view box, by its middle: the counties over it, then the uncovered units
+    // that the outside reaches (the state's outline is not a rectangle).
+    const [left, top, width, height] = [30, 0, 700, 350];
+    const covered: boolean[] = [];
+    const overlaps = new Set<string>();
+    for (let y = 0; y < height; y++)
+      for (let x = 0; x < width; x++) {
+        const over = polygons.filter((p) => inside(p.corners, left + x + 0.5, top + y + 0.5)).map((p) => p.name);
+        if (over.length > 1) overlaps.add(over.join(" / "));
+        covered.push(over.length > 0);
+      }
+    const outside = new Set<number>();
+    const queue = [0];
+    while (queue.length > 0) {
+      const at = queue.pop()!;
+      if (outside.has(at) || covered[at]) continue;
+      outside.add(at);
+      const [x, y] = [at % width, Math.floor(at / width)];
+      if (x > 0) queue.push(at - 1);
+      if (x < width - 1) queue.push(at + 1);
+      if (y > 0) queue.push(at - width);
+      if (y < height - 1) queue.push(at + width);
+    }
+    const gaps = covered.flatMap((c, at) => (c || outside.has(at) ? [] : [`${left + (at % width)},${top + Math.floor(at / width)}`]));
+    expect(gaps.slice(0, 5)).toEqual([]);
+    expect([...overlaps]).toEqual([]);
+  });
 });
