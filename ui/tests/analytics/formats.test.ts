@@ -190,30 +190,28 @@ describe("county shapes", () => {
       });
       return crossed;
     };
-    // Each unit of the view box, by its middle: the counties over it, then the uncovered units
-    // that the outside reaches (the state's outline is not a rectangle).
-    const [left, top, width, height] = [30, 0, 700, 350];
-    const covered: boolean[] = [];
+    // Each unit of the map's bounds, by its middle: the counties over it. An uncovered unit with
+    // counties both above and below it, or both left and right of it, is a gap in the map (a
+    // hole, or a notch into its outline).
+    const [left, top, width, height] = [40, 10, 680, 330];
+    const covered: boolean[][] = [];
     const overlaps = new Set<string>();
-    for (let y = 0; y < height; y++)
+    for (let y = 0; y < height; y++) {
+      covered.push([]);
       for (let x = 0; x < width; x++) {
         const over = polygons.filter((p) => inside(p.corners, left + x + 0.5, top + y + 0.5)).map((p) => p.name);
         if (over.length > 1) overlaps.add(over.join(" / "));
-        covered.push(over.length > 0);
+        covered[y].push(over.length > 0);
       }
-    const outside = new Set<number>();
-    const queue = [0];
-    while (queue.length > 0) {
-      const at = queue.pop()!;
-      if (outside.has(at) || covered[at]) continue;
-      outside.add(at);
-      const [x, y] = [at % width, Math.floor(at / width)];
-      if (x > 0) queue.push(at - 1);
-      if (x < width - 1) queue.push(at + 1);
-      if (y > 0) queue.push(at - width);
-      if (y < height - 1) queue.push(at + width);
     }
-    const gaps = covered.flatMap((c, at) => (c || outside.has(at) ? [] : [`${left + (at % width)},${top + Math.floor(at / width)}`]));
+    const gaps: string[] = [];
+    covered.forEach((row, y) =>
+      row.forEach((c, x) => {
+        const column = covered.map((r) => r[x]);
+        const between = (line: boolean[], at: number) => line.slice(0, at).includes(true) && line.slice(at + 1).includes(true);
+        if (!c && (between(row, x) || between(column, y))) gaps.push(`${left + x},${top + y}`);
+      }),
+    );
     expect(gaps.slice(0, 5)).toEqual([]);
     expect([...overlaps]).toEqual([]);
   });
