@@ -70,6 +70,8 @@ return {
   pager: text([...page.querySelectorAll("span")].find((s) => s.textContent.startsWith("Page "))),
   nextEnabled: !!next && !next.disabled,
   selected: [...page.querySelectorAll("[role=status]")].map(text).join(""),
+  // Whether the first row shows its export's status mark.
+  marked: !!rows[0] && rows[0].textContent.includes("Exported"),
 };)";
 
 // The Subscription card of Settings > Tenant Account: the plan badge and the limit cells.
@@ -299,41 +301,6 @@ return fields.map((f) => ({ text: f.textContent, cut: f.scrollWidth > f.clientWi
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
   EXPECT_EQ(seen.size(), 28u);
-  // A lead opened beside the list.
-  press("document.querySelector(\"section[aria-label='Claimed leads'] tbody tr\")?.cells[2]");
-  ASSERT_TRUE(wait_until([&] { return host->eval("return !!document.querySelector(\"aside[aria-label='Claimed lead details']\");") == true; }));
-  ASSERT_NO_FATAL_FAILURE(picture("claimed-detail"));
-  // At 1400 px the table beside the panel shows every column, Status included, without scrolling.
-  ASSERT_NO_FATAL_FAILURE(size_window(1400, 900));
-  const std::string table_fits = R"(
-const box = document.querySelector("section[aria-label='Claimed leads'] table")?.parentElement;
-const status = [...(box?.querySelectorAll("th") ?? [])].find((h) => h.textContent.trim() === "Status");
-if (!status) return null;
-return { fits: box.scrollWidth <= box.clientWidth, statusRight: status.getBoundingClientRect().right, boxRight: box.getBoundingClientRect().right };)";
-  ASSERT_TRUE(wait_for(table_fits, [](const Json& t) { return t["fits"] == true; })) << last.dump();
-  run("xdotool mousemove 0 0");
-  // The window draws the grown page a while after the page has laid it out: the picture is
-  // taken once its foot, below the pager, shows the page's background rather than the frame's.
-  const Json page_colour = host->eval(R"(
-const dot = document.createElement("canvas").getContext("2d");
-dot.fillStyle = getComputedStyle(document.body).backgroundColor;
-dot.fillRect(0, 0, 1, 1);
-return [...dot.getImageData(0, 0, 1, 1).data].slice(0, 3);)");
-  const auto near_page_colour = [&](const std::vector<int>& shown) {
-    if (shown.size() < 3) return false;
-    for (int i = 0; i < 3; ++i)
-      if (std::abs(shown[i] - page_colour[i].get<int>()) > 3) return false;
-    return true;
-  };
-  const fs::path wide = screenshot_folder() / "claimed-detail-1400.png";
-  EXPECT_TRUE(wait_until([&] {
-    screenshot("claimed-detail-1400.png");
-    return near_page_colour(colour_numbers(run("convert " + wide.string() +
-                                               " -format '%[fx:round(255*p{700,895}.r)],%[fx:round(255*p{700,895}.g)],"
-                                               "%[fx:round(255*p{700,895}.b)]' info:")));
-  })) << "the window does not draw the page to its corner: " << wide;
-  ASSERT_NO_FATAL_FAILURE(size_window(kWidth, kHeight));
-  press("document.querySelector(\"aside[aria-label='Claimed lead details'] button[aria-label=Close]\")");
 
   // Two of the claims are civil cases in Dauphin County, the fee rule's cases: $4,249 and $15,000.
   const std::string civil = databases.app.scalar(
@@ -435,6 +402,43 @@ return [...dot.getImageData(0, 0, 1, 1).data].slice(0, 3);)");
   EXPECT_EQ(databases.app.scalar("SELECT count(*) FROM claimed_leads WHERE enriched"), std::to_string(found));
   EXPECT_EQ(databases.app.scalar("SELECT count(*) FROM claimed_leads WHERE validated"), std::to_string(validated));
   press_button("Close");
+
+  // A lead opened beside the list, whose rows now carry their status marks.
+  ASSERT_TRUE(claimed_shows([](const Json& c) { return c["marked"] == true; })) << last.dump();
+  press("document.querySelector(\"section[aria-label='Claimed leads'] tbody tr\")?.cells[2]");
+  ASSERT_TRUE(wait_until([&] { return host->eval("return !!document.querySelector(\"aside[aria-label='Claimed lead details']\");") == true; }));
+  ASSERT_NO_FATAL_FAILURE(picture("claimed-detail"));
+  // At 1400 px the table beside the panel shows every column, Status included, without scrolling.
+  ASSERT_NO_FATAL_FAILURE(size_window(1400, 900));
+  const std::string table_fits = R"(
+const box = document.querySelector("section[aria-label='Claimed leads'] table")?.parentElement;
+const status = [...(box?.querySelectorAll("th") ?? [])].find((h) => h.textContent.trim() === "Status");
+if (!status) return null;
+return { fits: box.scrollWidth <= box.clientWidth, statusRight: status.getBoundingClientRect().right, boxRight: box.getBoundingClientRect().right };)";
+  ASSERT_TRUE(wait_for(table_fits, [](const Json& t) { return t["fits"] == true; })) << last.dump();
+  run("xdotool mousemove 0 0");
+  // The window draws the grown page a while after the page has laid it out: the picture is
+  // taken once its foot, below the pager, shows the page's background rather than the frame's.
+  const Json page_colour = host->eval(R"(
+const dot = document.createElement("canvas").getContext("2d");
+dot.fillStyle = getComputedStyle(document.body).backgroundColor;
+dot.fillRect(0, 0, 1, 1);
+return [...dot.getImageData(0, 0, 1, 1).data].slice(0, 3);)");
+  const auto near_page_colour = [&](const std::vector<int>& shown) {
+    if (shown.size() < 3) return false;
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(shown[i] - page_colour[i].get<int>()) > 3) return false;
+    return true;
+  };
+  const fs::path wide = screenshot_folder() / "claimed-detail-1400.png";
+  EXPECT_TRUE(wait_until([&] {
+    screenshot("claimed-detail-1400.png");
+    return near_page_colour(colour_numbers(run("convert " + wide.string() +
+                                               " -format '%[fx:round(255*p{700,895}.r)],%[fx:round(255*p{700,895}.g)],"
+                                               "%[fx:round(255*p{700,895}.b)]' info:")));
+  })) << "the window does not draw the page to its corner: " << wide;
+  ASSERT_NO_FATAL_FAILURE(size_window(kWidth, kHeight));
+  press("document.querySelector(\"aside[aria-label='Claimed lead details'] button[aria-label=Close]\")");
 
   // The other pages and Settings tabs, pictured.
   open_page("Analytics", "Analytics");
