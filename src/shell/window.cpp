@@ -10,6 +10,7 @@
 #include "shell/event_hub.hpp"
 #include "shell/file_drop.hpp"
 #include "shell/shell.hpp"
+#include "shell/theme_relay.hpp"
 #include "shell/window_fit.hpp"
 
 namespace shell {
@@ -86,6 +87,7 @@ Window::Window(Shell& shell, const WindowConfig& config, WebKitWebContext* web_c
   g_signal_connect(content_, "script-message-with-reply-received", G_CALLBACK(on_message), this);
   add_local_page_script(bridge_script(shell.page_key()));
   relay_console_messages(*this);
+  follow_page_theme(*this);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                        web_context ? web_context : shell.web_context(),

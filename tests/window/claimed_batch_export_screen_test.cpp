@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/enrichment_peer.hpp"
+#include "window/page_scripts.hpp"
 #include "window/program_with_services.hpp"
 
 namespace {
@@ -19,26 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using Json = window_test::PageJson;
 using testing_support::EnrichmentPeer;
-using window_test::quoted;
+using window_test::dialog_button;
+using window_test::dialog_check;
+using window_test::kExplorerRows;
 using window_test::run;
 using window_test::wait_until;
 
 constexpr int kClaims = 10;
-
-// The open dialog: its title, the spinner line, the first bar, the tiles and the whole text.
-const std::string kDialog = R"(
-const d = document.querySelector("[role=dialog][aria-modal=true]");
-if (!d) return null;
-const text = (e) => e?.textContent.trim() ?? null;
-const bar = d.querySelector("[role=progressbar]");
-return {
-  title: text(d.querySelector("h2")),
-  status: text(d.querySelector("[role=status]")),
-  bar: bar ? { label: bar.getAttribute("aria-label"), now: Number(bar.getAttribute("aria-valuenow")), max: Number(bar.getAttribute("aria-valuemax")) } : null,
-  timeLeft: text(d.querySelector("[data-testid=time-left]")),
-  tiles: Object.fromEntries([...d.querySelectorAll("dd")].map((dd) => [text(dd.previousElementSibling), text(dd)])),
-  text: d.innerText,
-};)";
 
 // The rows of the Claimed Leads page once loaded, and the selection line.
 const std::string kClaimed = R"(
@@ -51,20 +39,6 @@ return {
   selected: [...page.querySelectorAll("[role=status]")].map((s) => s.textContent.trim()).join(""),
 };)";
 
-const std::string kExplorerRows = R"(
-const rows = [...document.querySelectorAll("section[aria-label=Leads] tbody tr")];
-if (rows.length === 0 || rows.some((r) => r.getAttribute("aria-busy") === "true")) return null;
-return rows.filter((r) => r.querySelector("[role=checkbox]")).length;)";
-
-std::string dialog_button(const std::string& starts_with) {
-  return "[...document.querySelectorAll('[role=dialog] button')].find((b) => b.textContent.trim().startsWith(" +
-         quoted(starts_with) + "))";
-}
-std::string dialog_check(const std::string& label) {
-  return "[...document.querySelectorAll('[role=dialog] label')].find((l) => l.textContent.includes(" + quoted(label) +
-         "))?.querySelector('input')";
-}
-
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -75,7 +49,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 class ClaimedBatchAndExport : public window_test::ProgramWithServices {
  protected:
-  bool dialog_shows(const std::function<bool(const Json&)>& shows) { return wait_for(kDialog, shows); }
+  bool dialog_shows(const std::function<bool(const Json&)>& shows) { return wait_for(window_test::kOpenDialog, shows); }
   static bool has(const Json& d, const std::string& text) {
     return d["text"].get<std::string>().find(text) != std::string::npos;
   }
@@ -123,7 +97,7 @@ TEST_F(ClaimedBatchAndExport, EnrichesAndValidatesInOneBatchThenExportsPresorted
   // All of them selected on the Claimed Leads page and enriched with validation after it.
   open_from_sidebar("Claimed Leads");
   ASSERT_TRUE(wait_for(kClaimed, [](const Json& c) { return c["rows"] == kClaims; })) << last.dump();
-  press("document.querySelector(\"section[aria-label='Claimed leads'] [role=checkbox][aria-label='Select page']\")");
+  press(window_test::kClaimedSelectPage);
   ASSERT_TRUE(wait_for(kClaimed, [](const Json& c) { return c["selected"] == std::to_string(kClaims) + " selected"; }))
       << last.dump();
   // The service's first three answers refuse the lookups as rate limited.
@@ -155,7 +129,7 @@ return true;)");
   std::string seen;  // each new line and bar the dialog showed, for a failure's message
   ASSERT_TRUE(wait_until(
       [&] {
-        last = host->eval(kDialog);
+        last = host->eval(window_test::kOpenDialog);
         if (last.is_null()) return false;
         const std::string status = last["status"].is_string() ? last["status"].get<std::string>() : "";
         const bool moving = last["bar"].is_object() && last["bar"]["now"].get<int>() > 0 && last["bar"]["now"] < last["bar"]["max"];
@@ -198,7 +172,7 @@ return true;)");
 
   // Exported with presort to a file chosen in the real save dialog.
   ASSERT_TRUE(wait_for(kClaimed, [](const Json& c) { return c["rows"] == kClaims && c["selected"] == ""; })) << last.dump();
-  press("document.querySelector(\"section[aria-label='Claimed leads'] [role=checkbox][aria-label='Select page']\")");
+  press(window_test::kClaimedSelectPage);
   press_button("Export CSV");
   ASSERT_TRUE(dialog_shows([](const Json& d) { return d["title"] == "Export Claimed Leads"; })) << last.dump();
   EXPECT_TRUE(has(last, "Export " + std::to_string(kClaims) + " selected leads to CSV")) << last.dump();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "window/page_scripts.hpp"
 #include "window/program_with_services.hpp"
 
 namespace {
@@ -38,19 +39,12 @@ return {
 };)";
 
 // What the Claimed Leads page shows; null while it is not shown or still loading.
-const std::string kClaimed = R"(
-const page = document.querySelector("section[aria-label='Claimed leads']");
-if (!page) return null;
-const rows = [...page.querySelectorAll("tbody tr")];
-if (rows.some((r) => r.getAttribute("aria-busy") === "true")) return null;
-const text = (e) => e?.textContent.trim() ?? null;
+const std::string kClaimed = window_test::kClaimedPageStart + R"(
 const panel = document.querySelector("aside[aria-label='Claimed lead details']");
 const mailed = panel?.querySelector("[role=switch][aria-labelledby=flag-mailed]");
 return {
-  // Each row's docket, read from its selection box's label.
-  dockets: rows.map((r) => r.querySelector("[role=checkbox]")?.getAttribute("aria-label")?.replace(/^Select /, "") ?? null)
-    .filter((d) => d !== null),
-  count: text([...page.querySelectorAll("span")].find((s) => / claimed leads?$/.test(s.textContent))),
+  dockets,
+  count,
   panel: panel ? {
     busy: !!panel.querySelector("[aria-busy=true]"),
     cards: [...panel.querySelectorAll("h3")].map(text),

@@ -75,26 +75,14 @@ class DevConsole : public window_test::ProgramWithServices {
 
   // Signs in through the real window (the demo identity unless another was queued) and waits
   // for the Dashboard.
-  void sign_in() {
-    ASSERT_TRUE(wait_until([&] {
-      return host->eval(R"(return [...document.querySelectorAll("button")].some(
-        (b) => b.textContent.trim() === "Sign in" && !b.disabled);)") == true;
-    }));
-    press_button("Sign in");
+  void sign_in_to_dashboard() {
+    ASSERT_NO_FATAL_FAILURE(sign_in());
     ASSERT_TRUE(wait_screen([](const Json& s) { return s["dashboard"].is_object() && s["dashboard"]["daily"].is_string(); }))
         << last.dump() << host->process().all_stderr();
-    ASSERT_TRUE(sign_in_window_gone());
   }
 
   // Types into the open dialog's field named by `label`, replacing what it holds.
-  void fill(const std::string& label, const std::string& text) {
-    press(dialog_field(label));
-    run("xdotool key --clearmodifiers ctrl+a BackSpace");
-    type_text(text);
-    Json value;
-    ASSERT_TRUE(wait_until([&] { return (value = host->eval("return " + dialog_field(label) + "?.value ?? null;")) == text; }))
-        << label << " does not read " << text << " but " << value.dump();
-  }
+  void fill_field(const std::string& label, const std::string& text) { fill(dialog_field(label), text); }
 
   void show_tab(const std::string& name) {
     press("[...document.querySelectorAll('[role=tab]')].find((t) => t.textContent.trim() === " + quoted(name) + ")");
@@ -107,7 +95,7 @@ class DevConsole : public window_test::ProgramWithServices {
 
 TEST_F(DevConsole, ADeveloperCreatesAPlanAssignsItToTheDemoTenantAndSeesItsLimitsOnTheDashboard) {
   start(0, developer_demo());
-  ASSERT_NO_FATAL_FAILURE(sign_in());
+  ASSERT_NO_FATAL_FAILURE(sign_in_to_dashboard());
   // The Free plan of a new organization.
   EXPECT_EQ(last["dashboard"]["daily"], "0 / 10") << last.dump();
   EXPECT_EQ(last["dashboard"]["monthly"], "0 / 50") << last.dump();
@@ -132,9 +120,9 @@ TEST_F(DevConsole, ADeveloperCreatesAPlanAssignsItToTheDemoTenantAndSeesItsLimit
   ASSERT_TRUE(wait_screen([](const Json& s) { return s["console"]["plans"].contains("Free"); })) << last.dump();
   press_button("Add Plan");
   ASSERT_TRUE(wait_screen([](const Json& s) { return s["dialog"] == "Create Plan"; })) << last.dump();
-  ASSERT_NO_FATAL_FAILURE(fill("Plan Name *", "Screen Pro"));
-  ASSERT_NO_FATAL_FAILURE(fill("Leads Daily", "7"));
-  ASSERT_NO_FATAL_FAILURE(fill("Leads Monthly", "70"));
+  ASSERT_NO_FATAL_FAILURE(fill_field("Plan Name *", "Screen Pro"));
+  ASSERT_NO_FATAL_FAILURE(fill_field("Leads Daily", "7"));
+  ASSERT_NO_FATAL_FAILURE(fill_field("Leads Monthly", "70"));
   const std::string exports_plus = dialog_field("Exports Daily") + "?.parentElement.querySelector('button[aria-label=Increase]')";
   for (int press_count = 0; press_count < 4; ++press_count) press(exports_plus);
   ASSERT_TRUE(wait_until([&] { return host->eval("return " + dialog_field("Exports Daily") + "?.value ?? null;") == "3"; }));
@@ -205,7 +193,7 @@ TEST_F(DevConsole, ADeveloperCreatesAPlanAssignsItToTheDemoTenantAndSeesItsLimit
 TEST_F(DevConsole, AUserWhoIsNoDeveloperSeesNoConsoleAndIsRefusedItsCommands) {
   start(0, developer_demo());
   queue_jane();
-  ASSERT_NO_FATAL_FAILURE(sign_in());
+  ASSERT_NO_FATAL_FAILURE(sign_in_to_dashboard());
   const Json refused = host->eval(R"(
 try { await window.__ZIZIVIDO_IPC__.invoke("dev_list_users", { limit: 20, offset: 0 }); return "answered"; }
 catch (reason) { return String(reason?.message ?? reason); })");

@@ -79,33 +79,6 @@ class ExportRulesScreen : public window_test::ProgramWithServices {
   bool tester_shows(const std::string& state, const std::string& output) {
     return wait_for(kDialog, [&](const Json& d) { return d["state"] == state && d["output"] == output; });
   }
-
-  // Presses the field, replaces what it holds by `text` and waits until it holds it.
-  void fill(const std::string& find, const std::string& text) {
-    ASSERT_TRUE(wait_until([&] { return host->eval("return !!" + find + ";") == true; })) << find;
-    press(find);
-    ASSERT_TRUE(wait_until([&] { return host->eval("return document.activeElement === " + find + ";") == true; })) << find;
-    run("xdotool key --clearmodifiers ctrl+a BackSpace");
-    type_text(text);
-    ASSERT_TRUE(wait_until([&] { return host->eval("return " + find + ".value;") == text; }))
-        << find << " holds " << host->eval("return " + find + ".value;").dump();
-  }
-  // Chooses in a drop-down from the keyboard, as in any list box: arrow keys from the option
-  // shown to the one wanted. Each key moves one option whatever the pace of the keys (typing
-  // a label's start does not: a slow machine spaces the letters past the type-ahead's pause).
-  void choose(const std::string& find, const std::string& value) {
-    const int wanted = host->eval("return [..." + find + ".options].findIndex((o) => o.value === " + quoted(value) + ");").get<int>();
-    ASSERT_GE(wanted, 0) << find << " offers no " << value;
-    host->eval("return " + find + ".focus(), true;");
-    const int shown = host->eval("return " + find + ".selectedIndex;").get<int>();
-    if (wanted != shown) {
-      run("xdotool windowactivate --sync " + main_window() + " >/dev/null 2>&1 || true");
-      run("xdotool key --delay 40 --repeat " + std::to_string(std::abs(wanted - shown)) + " " + (wanted > shown ? "Down" : "Up"));
-    }
-    ASSERT_TRUE(wait_until([&] { return host->eval("return " + find + ".value;") == value; }))
-        << find << " holds " << host->eval("return " + find + ".value;").dump();
-    host->eval("return " + find + ".blur(), true;");
-  }
 };
 
 TEST_F(ExportRulesScreen, BuildsAFeeRuleWithTheLiveTesterSavesItAndFindsTheFeesInAnExport) {

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
@@ -56,11 +57,15 @@ void ProgramWithServices::queue_jane() {
 }
 
 void ProgramWithServices::sign_in_as_jane() {
+  queue_jane();
+  sign_in();
+}
+
+void ProgramWithServices::sign_in() {
   ASSERT_TRUE(wait_until([&] {
     return host->eval(R"(return [...document.querySelectorAll("button")].some(
       (b) => b.textContent.trim() === "Sign in" && !b.disabled);)") == true;
   }));
-  queue_jane();
   press_button("Sign in");
   ASSERT_TRUE(wait_until([&] { return host->eval("return !!document.querySelector('aside[aria-label=Sidebar]');") == true; }))
       << host->process().all_stderr();
@@ -152,6 +157,41 @@ void ProgramWithServices::type_text(const std::string& text) {
     return host->eval("const a = document.activeElement; return !!a && a !== document.body;") == true;
   })) << "nothing has the focus to type " << text << " into";
   run("xdotool type --delay 40 -- '" + text + "'");
+}
+
+void ProgramWithServices::fill(const std::string& find, const std::string& text) {
+  ASSERT_TRUE(wait_until([&] { return host->eval("return !!" + find + ";") == true; })) << find;
+  press(find);
+  ASSERT_TRUE(wait_until([&] { return host->eval("return document.activeElement === " + find + ";") == true; })) << find;
+  run("xdotool key --clearmodifiers ctrl+a BackSpace");
+  type_text(text);
+  ASSERT_TRUE(wait_until([&] { return host->eval("return " + find + ".value;") == text; }))
+      << find << " holds " << host->eval("return " + find + ".value;").dump();
+}
+
+void ProgramWithServices::choose(const std::string& find, const std::string& value) {
+  ASSERT_TRUE(wait_until([&] { return host->eval("return !!" + find + ";") == true; })) << find;
+  const int wanted = host->eval("return [..." + find + ".options].findIndex((o) => o.value === " + quoted(value) + ");").get<int>();
+  ASSERT_GE(wanted, 0) << find << " offers no " << value;
+  host->eval("return " + find + ".focus(), true;");
+  const int shown = host->eval("return " + find + ".selectedIndex;").get<int>();
+  if (wanted != shown) {
+    run("xdotool windowactivate --sync " + main_ + " >/dev/null 2>&1 || true");
+    run("xdotool key --delay 40 --repeat " + std::to_string(std::abs(wanted - shown)) + " " + (wanted > shown ? "Down" : "Up"));
+  }
+  ASSERT_TRUE(wait_until([&] { return host->eval("return " + find + ".value;") == value; }))
+      << find << " holds " << host->eval("return " + find + ".value;").dump();
+  host->eval("return " + find + ".blur(), true;");
+}
+
+void ProgramWithServices::size_window(int width, int height) {
+  run("xdotool windowsize --sync " + main_ + " " + std::to_string(width) + " " + std::to_string(height) + " >/dev/null 2>&1 || true");
+  Geometry now;
+  ASSERT_TRUE(wait_until([&] {
+    now = geometry(main_);
+    return now.width == width && now.height == height &&
+           host->eval("return [innerWidth, innerHeight];") == PageJson::array({width, height});
+  })) << "the window is " << now.width << " x " << now.height;
 }
 
 const fs::path& ProgramWithServices::screenshot_folder() {

@@ -39,9 +39,13 @@ class ProgramWithServices : public ::testing::Test {
   void refresh_main_window();
   // The identity of the next sign-in: Jane Doe, a viewer with her own organization.
   void queue_jane();
-  // Signs in through the real window as Jane Doe (queue_jane) and waits until the sign-in
-  // window has gone and the sidebar shows.
+  // Signs in through the real window as the identity queued (the demo user when none is) and
+  // waits until the sign-in window has gone and the sidebar shows.
+  void sign_in();
+  // The same as Jane Doe (queue_jane).
   void sign_in_as_jane();
+  // Sizes the main window's inside to `width` x `height` and waits until it has that size.
+  void size_window(int width, int height);
   // Opens a page by pressing its sidebar entry, found by its label.
   void open_from_sidebar(const std::string& label);
   // Evaluates `script` in the page until its answer is not null and `shows` holds for it;
@@ -70,6 +74,14 @@ class ProgramWithServices : public ::testing::Test {
   void press_button(const std::string& text);
   // Types `text` on the keyboard into the main window's focused element.
   void type_text(const std::string& text);
+  // Presses the field that `find` gives, replaces what it holds by `text` and waits until it
+  // holds it.
+  void fill(const std::string& find, const std::string& text);
+  // Chooses the option of value `value` in the drop-down that `find` gives, from the keyboard
+  // as in any list box: arrow keys from the option shown to the one wanted. Each key moves one
+  // option whatever the pace of the keys (typing a label's start does not: a slow machine
+  // spaces the letters past the type-ahead's pause).
+  void choose(const std::string& find, const std::string& value);
   // Writes the main window's picture to `name` in the screenshot folder once it shows
   // something drawn (more than a few colours).
   void screenshot(const std::string& name);

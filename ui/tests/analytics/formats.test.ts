@@ -176,4 +176,43 @@ describe("county shapes", () => {
       }
     }
   });
+
+  it("tile the map without gaps or overlaps: a gap shows the page through it", () => {
+    const polygons = COUNTY_SHAPES.map(({ name, path: d }) => ({
+      name,
+      corners: [...d.matchAll(/(\d+),(\d+)/g)].map(([, x, y]) => [Number(x), Number(y)] as const),
+    }));
+    const inside = (corners: readonly (readonly [number, number])[], x: number, y: number) => {
+      let crossed = false;
+      corners.forEach(([x1, y1], i) => {
+        const [x2, y2] = corners[(i + 1) % corners.length];
+        if (y1 > y !== y2 > y && x < x1 + ((y - y1) * (x2 - x1)) / (y2 - y1)) crossed = !crossed;
+      });
+      return crossed;
+    };
+    // Each unit of the map's bounds, by its middle: the counties over it. An uncovered unit with
+    // counties both above and below it, or both left and right of it, is a gap in the map (a
+    // hole, or a notch into its outline).
+    const [left, top, width, height] = [40, 10, 680, 330];
+    const covered: boolean[][] = [];
+    const overlaps = new Set<string>();
+    for (let y = 0; y < height; y++) {
+      covered.push([]);
+      for (let x = 0; x < width; x++) {
+        const over = polygons.filter((p) => inside(p.corners, left + x + 0.5, top + y + 0.5)).map((p) => p.name);
+        if (over.length > 1) overlaps.add(over.join(" / "));
+        covered[y].push(over.length > 0);
+      }
+    }
+    const gaps: string[] = [];
+    covered.forEach((row, y) =>
+      row.forEach((c, x) => {
+        const column = covered.map((r) => r[x]);
+        const between = (line: boolean[], at: number) => line.slice(0, at).includes(true) && line.slice(at + 1).includes(true);
+        if (!c && (between(row, x) || between(column, y))) gaps.push(`${left + x},${top + y}`);
+      }),
+    );
+    expect(gaps.slice(0, 5)).toEqual([]);
+    expect([...overlaps]).toEqual([]);
+  });
 });

@@ -51,6 +51,12 @@ describe("paging", () => {
     expect(app.leadsCalls().at(-1)!.args).toMatchObject({ limit: 50, offset: 0 });
   });
 
+  it("groups the thousands in the footer as in the pager", async () => {
+    await openExplorer({ get_leads: pagedLeads(4803) });
+    expect(footer()).toBe("Showing 1 - 25 of 4,803");
+    expect(screen.getByText("Page 1 of 193 (4,803 total)")).toBeInTheDocument();
+  });
+
   it("with no results reads 0 of 0 on page 1 of 1, both ways shut", async () => {
     await openExplorer({ get_leads: pagedLeads(0) });
     expect(footer()).toBe("Showing 0 of 0");

@@ -1,7 +1,8 @@
 // A schematic of Pennsylvania's 67 counties for the heat map: one straight-edged shape per
 // county, placed roughly where the county lies, in a 740 by 360 view box (x 40 to 720, y 10 to
-// 340). Nearly all are rectangles; it is not the state's true outline. The names are the texts
-// matched against the filing counts' labels.
+// 340). Nearly all are rectangles; it is not the state's true outline, but they leave no gap
+// between them (a gap shows the page through the map). The names are the texts matched against
+// the filing counts' labels.
 
 export interface CountyShape {
   name: string;
@@ -40,25 +41,25 @@ const COUNTIES: readonly (readonly [string, Box | string])[] = [
   ["Clarion", [140, 110, 190, 150]],
   ["Jefferson", [190, 110, 230, 165]],
   ["Clearfield", [230, 120, 290, 180]],
-  ["Centre", "M290,110 L340,110 L340,130 L380,130 L380,160 L290,160 Z"],
+  ["Centre", "M290,110 L340,110 L340,130 L400,130 L400,160 L290,160 Z"],
   ["Union", [400, 130, 460, 160]],
-  ["Snyder", "M420,160 L460,160 L460,195 L430,195 Z"],
+  ["Snyder", "M420,160 L460,160 L460,200 L440,200 L440,195 L430,195 Z"],
   ["Montour", [480, 110, 510, 130]],
   ["Northumberland", [460, 130, 510, 200]],
   ["Columbia", [510, 110, 560, 175]],
-  ["Luzerne", [560, 120, 600, 175]],
+  ["Luzerne", "M560,110 L565,110 L565,120 L600,120 L600,175 L560,175 Z"],
   ["Carbon", [600, 160, 645, 200]],
   ["Northampton", [645, 160, 700, 205]],
-  ["Beaver", [40, 160, 80, 215]],
+  ["Beaver", [40, 160, 80, 230]],
   ["Allegheny", [80, 170, 140, 230]],
   ["Armstrong", [140, 150, 190, 200]],
-  ["Indiana", [190, 165, 230, 220]],
+  ["Indiana", [190, 165, 230, 235]],
   ["Cambria", [230, 180, 290, 235]],
-  ["Blair", [290, 160, 330, 225]],
+  ["Blair", [290, 160, 330, 235]],
   ["Huntingdon", [330, 160, 380, 235]],
   ["Mifflin", "M380,160 L420,160 L430,195 L380,195 Z"],
-  ["Juniata", [380, 195, 440, 225]],
-  ["Perry", [440, 200, 500, 235]],
+  ["Juniata", [380, 195, 440, 235]],
+  ["Perry", "M440,200 L500,200 L500,250 L470,250 L470,235 L440,235 Z"],
   ["Dauphin", [500, 200, 550, 250]],
   ["Schuylkill", "M510,175 L600,175 L600,225 L550,225 L550,200 L510,200 Z"],
   ["Lehigh", [600, 200, 645, 245]],
@@ -69,13 +70,13 @@ const COUNTIES: readonly (readonly [string, Box | string])[] = [
   ["Bedford", [240, 235, 300, 340]],
   ["Fulton", [300, 235, 340, 340]],
   ["Franklin", [340, 235, 400, 340]],
-  ["Adams", [400, 280, 460, 340]],
+  ["Adams", [400, 280, 470, 340]],
   ["Cumberland", [400, 235, 470, 280]],
   ["York", [470, 250, 540, 340]],
-  ["Lancaster", [540, 250, 600, 320]],
+  ["Lancaster", [540, 250, 600, 340]],
   ["Lebanon", [550, 225, 600, 250]],
   ["Berks", [600, 245, 645, 290]],
-  ["Bucks", [650, 205, 710, 270]],
+  ["Bucks", [645, 205, 710, 270]],
   ["Montgomery", [645, 270, 680, 310]],
   ["Chester", [600, 290, 645, 340]],
   ["Delaware", [645, 310, 690, 340]],

@@ -1,6 +1,7 @@
 // The claimed-lead table: a selection box, the lead's county (hidden while the detail panel is
-// open), filing date (sortable within the page), parties, judge, claim amount and the status
-// marks. A click on a row outside its box opens the row in the detail panel.
+// open), filing date (sortable within the page), parties and judge (cut to a width, in full on
+// hover), claim amount and the status marks. A click on a row outside its box opens the row in
+// the detail panel.
 
 import type { ClaimedLeadWithLead } from "../../api/types";
 import { SelectBox } from "../../components/SelectBox";
@@ -108,9 +109,14 @@ export function ClaimedLeadsTable({
                     {plaintiff}
                   </span>
                 </td>
-                <td className={CELL}>{lead?.judge_name || "-"}</td>
+                <td className={CELL}>
+                  <span className="block max-w-[150px] truncate" title={lead?.judge_name || undefined}>
+                    {lead?.judge_name || "-"}
+                  </span>
+                </td>
                 <td className={CELL}>{claimAmountText(lead?.claim_amount)}</td>
-                <td className={cn(CELL, "text-right")}>
+                {/* The marks wrap rather than push the column out of view beside the detail panel. */}
+                <td className="table-cell px-3 text-right">
                   <StatusBadges row={row} />
                 </td>
               </tr>

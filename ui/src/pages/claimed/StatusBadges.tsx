@@ -47,7 +47,7 @@ export function statusMarks(row: ClaimedLeadWithLead): Mark[] {
 
 export function StatusBadges({ row }: { row: ClaimedLeadWithLead }) {
   return (
-    <div className="flex justify-end gap-1">
+    <div className="flex flex-wrap justify-end gap-1">
       {statusMarks(row).map((mark) => (
         <Tooltip
           key={mark.tip[0]}

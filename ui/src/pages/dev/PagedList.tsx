@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { ChevronLeft, ChevronRight, Plus, RefreshCw, Search } from "lucide-react";
 import { Button } from "../../components/Button";
+import { formatCount } from "../../lib/format";
 import { logFailure } from "./devFormat";
 
 export const DEV_PAGE_SIZE = 20;
@@ -18,7 +19,7 @@ export interface Page<T> {
 export function showingText(page: number, total: number): string {
   const first = Math.min(page * DEV_PAGE_SIZE + 1, total);
   const last = Math.min((page + 1) * DEV_PAGE_SIZE, total);
-  return `Showing ${first}-${last} of ${total}`;
+  return `Showing ${formatCount(first)}-${formatCount(last)} of ${formatCount(total)}`;
 }
 
 export function usePagedList<T>(fetchPage: (offset: number, search: string) => Promise<Page<T>>, what: string) {

@@ -142,7 +142,7 @@ export function ClaimDialog({
             Claiming Leads
           </h2>
           <p className="mt-1 text-sm text-muted-foreground">
-            {progress.current} of {progress.total} leads claimed
+            {`${formatCount(progress.current)} of ${formatCount(progress.total)} leads claimed`}
           </p>
           <div
             role="progressbar"

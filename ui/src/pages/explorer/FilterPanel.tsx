@@ -88,7 +88,10 @@ function QuickRange({ label, pressed, onClick }: { label: string; pressed: boole
   );
 }
 
-/** A date bound with its label beside it and a way to clear it. */
+/**
+ * A date bound with its label above it and a way to clear it: beside it, the label left the
+ * panel's width too little for a long date ("December 13th, 2025").
+ */
 function DateBound({
   label,
   name,
@@ -101,8 +104,8 @@ function DateBound({
   onChange: (date: string | undefined) => void;
 }) {
   return (
-    <div className="flex items-center gap-2">
-      <span className="w-9 shrink-0 text-xs text-muted-foreground">{label}</span>
+    <div className="flex flex-col gap-1">
+      <span className="text-xs text-muted-foreground">{label}</span>
       <DatePicker label={name} placeholder={label} value={value} onChange={onChange} onClear={() => onChange(undefined)} />
     </div>
   );

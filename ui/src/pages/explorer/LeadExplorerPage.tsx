@@ -332,7 +332,7 @@ export function LeadExplorerPage() {
 
         <div className="flex flex-wrap items-center justify-between gap-3 border-t border-border px-4 py-3 text-sm">
           <span className="text-muted-foreground">
-            {total === 0 ? "Showing 0 of 0" : `Showing ${first} - ${last} of ${total}`}
+            {total === 0 ? "Showing 0 of 0" : `Showing ${formatCount(first)} - ${formatCount(last)} of ${formatCount(total)}`}
           </span>
           <div className="flex items-center gap-3">
             <label className="flex items-center gap-2 text-muted-foreground">
