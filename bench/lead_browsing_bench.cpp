@@ -31,6 +31,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_state.hpp"
@@ -171,7 +172,16 @@ struct Psql {
   // untimed, then EXECUTE), so that neither side plans it each time.
   Bare replay(const db::StatementLog& log) {
     Bare bare;
-    for (const auto& s : log.statements()) {
+    // One thread's statements after the other's (a transaction of each stays whole), the
+    // threads in the order they began.
+    std::vector<db::LoggedStatement> in_turn = log.statements();
+    std::vector<std::thread::id> threads;
+    for (const auto& s : in_turn)
+      if (std::find(threads.begin(), threads.end(), s.thread) == threads.end()) threads.push_back(s.thread);
+    std::stable_sort(in_turn.begin(), in_turn.end(), [&](const auto& a, const auto& b) {
+      return std::find(threads.begin(), threads.end(), a.thread) < std::find(threads.begin(), threads.end(), b.thread);
+    });
+    for (const auto& s : in_turn) {
       auto& to = s.database == leads_name ? bare.leads : s.database == app_name ? bare.app
                  : throw std::runtime_error("a statement went to another database: " + s.database);
       if (!s.prepared) {

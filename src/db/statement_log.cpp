@@ -20,7 +20,8 @@ StatementLog::Joined::~Joined() { current = outer_; }
 void StatementLog::note(const char* database, std::string_view sql, const Params& params, bool prepared) {
   if (!current) return;
   std::lock_guard lock(current->mutex_);
-  current->statements_.push_back({database ? database : "", std::string(sql), params, prepared});
+  current->statements_.push_back(
+      {database ? database : "", std::string(sql), params, prepared, std::this_thread::get_id()});
 }
 
 }  // namespace db

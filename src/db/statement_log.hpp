@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "db/pg_param.hpp"
@@ -18,6 +19,7 @@ struct LoggedStatement {
   std::string sql;
   Params params;
   bool prepared = false;  // run as the connection's prepared statement
+  std::thread::id thread;  // the thread that ran it
 };
 
 class StatementLog {
