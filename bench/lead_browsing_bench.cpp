@@ -340,16 +340,24 @@ int main(int argc, char** argv) {
       cases.push_back(page_case(fmt::format("get_leads page flip, {}", label), ldb,
                                 {.filter = *filter, .offset = 50, .first_read = false}));
     }
-    // Every order, near the start and deep, read first and flipped to; searches in other orders.
+    // Every order: its first page read first and flipped from, and a page 100,000 deep read
+    // first and with its count kept (a jump there, not a flip); searches in other orders.
     const std::pair<const char*, const char*> orders[] = {{"filing_date", "desc"}, {"county", "desc"},
                                                           {"case_type", "desc"},   {"claim_amount", "desc"},
                                                           {"next_hearing_date", "desc"}, {"next_hearing_date", "asc"}};
-    for (const auto& [key, direction] : orders)
-      for (std::int32_t offset : {0, 100000})
-        for (bool first : {true, false})
-          cases.push_back(page_case(fmt::format("get_leads {}, sort {} {} @{}", first ? "first read" : "page flip",
-                                                key, direction, offset),
-                                    ldb, {.offset = offset, .sort_by = key, .sort_order = direction, .first_read = first}));
+    for (const auto& [key, direction] : orders) {
+      const PageCall order{.sort_by = key, .sort_order = direction};
+      auto sorted = [&](const char* what, std::int32_t offset, bool first) {
+        PageCall call = order;
+        call.offset = offset;
+        call.first_read = first;
+        cases.push_back(page_case(fmt::format("get_leads {}, sort {} {} @{}", what, key, direction, offset), ldb, call));
+      };
+      sorted("first read", 0, true);
+      sorted("page flip", 50, false);
+      sorted("first read", 100000, true);
+      sorted("kept count", 100000, false);
+    }
     for (const auto& [label, filter] : {std::pair{"text search", &search}, {"name search", &name}})
       for (const char* key : {"next_hearing_date", "claim_amount"})
         for (bool first : {true, false})
