@@ -3,17 +3,19 @@
 // statements they run, with their values written in, run by psql on the same databases.
 // Prints the median of each, and the median of the runs' ratios: each of our runs is timed
 // beside a psql run, so their ratio holds under a load that changes from one pair to the
-// next. A benchmark driver run by bench/lead-browsing.sh, never by the tests.
+// next. Each case is held against its target (300 ms a read, 100 ms a page flip, at most
+// 1.2 times psql) and a miss is marked. A benchmark driver run by bench/lead-browsing.sh,
+// never by the tests.
 //
 //   lead-browsing-bench RUNS [PART]     (PART: only the cases whose name holds it)
 //
 // The commands run as the interface reaches them, signed in (a user of its own, of a tenant
 // with 100,000 claimed leads and an unlimited plan), with their arguments checked and their
 // answer built as JSON; only the hop onto the worker pool is left out. A page is get_leads:
-// the count (kept for an unchanged filter: a "first page" forgets kept counts before each
-// run, a "page flip" keeps them), the page's ids, the full rows of those ids. The tenant
-// commands (claims, claimed leads) run every statement on the calling thread, the sign-in
-// lookup first: psql replays every statement our run of the command sent.
+// the count and a search's ordered ids (kept for an unchanged filter: a "first read" forgets
+// what is kept before each run, a "page flip" keeps it), the page's ids, the full rows of
+// those ids. psql replays every statement our run of the command sent, one after the other
+// (ours may run two at once), the sign-in lookup of the tenant commands included.
 #include <date/date.h>
 #include <fmt/format.h>
 #include <sys/wait.h>
@@ -29,6 +31,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/app_state.hpp"
@@ -119,6 +122,21 @@ class Commands {
 };
 
 
+// A script of several statements ("BEGIN READ ONLY;SET LOCAL ...;") as psql sends it: in one
+// query, as the program does.
+std::string one_query(const std::string& sql) {
+  if (sql.find(';') == std::string::npos) return sql;
+  std::string joined;
+  std::size_t from = 0;
+  while (from < sql.size()) {
+    std::size_t end = sql.find(';', from);
+    if (end == std::string::npos) end = sql.size();
+    if (end > from) joined += (joined.empty() ? "" : "\\; ") + sql.substr(from, end - from);
+    from = end + 1;
+  }
+  return joined;
+}
+
 // What psql runs for one run of a case, on each database.
 struct Bare {
   std::vector<std::string> leads, app;
@@ -137,6 +155,7 @@ struct Case {
   std::function<core::Json()> direct;  // timed instead of the command when set
   bool replay = false;
   std::function<void()> undo;
+  double target_ms = 300;
 };
 
 struct Medians {
@@ -153,11 +172,20 @@ struct Psql {
   // untimed, then EXECUTE), so that neither side plans it each time.
   Bare replay(const db::StatementLog& log) {
     Bare bare;
-    for (const auto& s : log.statements()) {
+    // One thread's statements after the other's (a transaction of each stays whole), the
+    // threads in the order they began.
+    std::vector<db::LoggedStatement> in_turn = log.statements();
+    std::vector<std::thread::id> threads;
+    for (const auto& s : in_turn)
+      if (std::find(threads.begin(), threads.end(), s.thread) == threads.end()) threads.push_back(s.thread);
+    std::stable_sort(in_turn.begin(), in_turn.end(), [&](const auto& a, const auto& b) {
+      return std::find(threads.begin(), threads.end(), a.thread) < std::find(threads.begin(), threads.end(), b.thread);
+    });
+    for (const auto& s : in_turn) {
       auto& to = s.database == leads_name ? bare.leads : s.database == app_name ? bare.app
                  : throw std::runtime_error("a statement went to another database: " + s.database);
       if (!s.prepared) {
-        to.push_back(with_values(Statement{s.sql, s.params}));
+        to.push_back(one_query(with_values(Statement{s.sql, s.params})));
         continue;
       }
       if (&to != &bare.app) throw std::runtime_error("a prepared court-record statement");
@@ -236,46 +264,25 @@ std::string days_ago(int days) {
   return date::format("%F", today - date::days{days});
 }
 
-// What psql runs for a statement: with its values written in, and inside the transaction
-// of its parallel workers' settings when it has them, as db::PgPool::read_in_parallel runs it
-// (the opening statements sent at once, joined by psql's \;).
-void add_statement(std::vector<std::string>& out, const Statement& s) {
-  if (s.parallel_workers <= 0) {
-    out.push_back(with_values(s));
-    return;
-  }
-  std::string start;
-  for (const auto& statement : db::PgPool::parallel_read_start(s.parallel_workers))
-    start += (start.empty() ? "" : "\\; ") + statement;
-  out.insert(out.end(), {start, with_values(s), "COMMIT"});
-}
-
-// A get_leads call and the statements it runs: the count unless it is kept, the page's id
-// statements as the command runs them, the rows of the ids found.
+// A get_leads call: a first read forgets what is kept (counts, a search's ordered ids)
+// before each run; a page flip reads with what the same filter's earlier pages kept.
 struct PageCall {
   models::LeadFilter filter;
   std::int32_t limit = 50, offset = 0;
   std::optional<std::string> sort_by, sort_order;
-  bool fresh_count = true;
+  bool first_read = true;
 };
+
+constexpr double kFlipTarget = 100;
+constexpr double kPsqlRatioTarget = 1.2;
 
 Case page_case(std::string name, const leads::LeadsDatabase& leads_db, PageCall call) {
   core::Json args = {{"filter", call.filter.to_json()}, {"limit", call.limit}, {"offset", call.offset}};
   if (call.sort_by) args["sortBy"] = *call.sort_by;
   if (call.sort_order) args["sortOrder"] = *call.sort_order;
-  auto statements = leads::lead_page_statements(call.filter, call.sort_by, call.sort_order);
-  // The page's runs as get_leads shapes them once it has the count.
-  const std::int64_t total = db::Row(run(leads_db.pool(), statements.count), 0).i64(0);
-  statements.runs = leads::lead_page_statements(call.filter, call.sort_by, call.sort_order, total).runs;
-  std::vector<leads::Statement> ran;
-  auto ids = leads_db.page_ids(statements, call.limit, call.offset, &ran);
-  if (!ids) throw std::runtime_error(ids.error().text());
-  Bare bare;
-  if (call.fresh_count) add_statement(bare.leads, statements.count);
-  for (const auto& s : ran) add_statement(bare.leads, s);
-  if (!ids->empty()) bare.leads.push_back(with_values(leads::leads_by_ids_statement(*ids)));
-  Case c{std::move(name), "get_leads", [args](int) { return args; }, [bare](int) { return bare; }};
-  if (call.fresh_count) c.before = [&leads_db] { leads_db.forget_kept_counts(); };
+  Case c{.name = std::move(name), .command = "get_leads", .args = [args](int) { return args; }, .replay = true};
+  if (call.first_read) c.before = [&leads_db] { leads_db.forget_kept_reads(); };
+  if (c.name.find("page flip") != std::string::npos) c.target_ms = kFlipTarget;
   return c;
 }
 
@@ -315,33 +322,47 @@ int main(int argc, char** argv) {
     interface_filter.case_statuses = {"Active"};
     interface_filter.filing_date_from = days_ago(3);
     interface_filter.filing_date_to = days_ago(0);
-    models::LeadFilter county, search, name, hearing, hidden;
+    models::LeadFilter none, county, search, name, hearing, hidden;
     county.counties = {"Berks"};
     search.search_text = "theft";
     name.defendant_name = "smith";
     hearing.next_hearing_from = days_ago(0);
     hidden.exclude_lead_ids = newest_complete_ids(ldb, 70000);
 
-    std::vector<Case> cases = {
-        page_case("get_leads first page, no filter", ldb, {}),
-        page_case("get_leads first page, interface filter", ldb, {.filter = interface_filter}),
-        page_case("get_leads first page, one county", ldb, {.filter = county}),
-        page_case("get_leads first page, hearing from today", ldb, {.filter = hearing}),
-        page_case("get_leads first page, text search", ldb, {.filter = search}),
-        page_case("get_leads page flip, text search", ldb, {.filter = search, .offset = 50, .fresh_count = false}),
-        page_case("get_leads first page, name search", ldb, {.filter = name}),
-        page_case("get_leads page flip, name search", ldb, {.filter = name, .offset = 50, .fresh_count = false}),
-        page_case("get_leads first page, 70000 hidden", ldb, {.filter = hidden}),
-        page_case("get_leads page flip, 70000 hidden", ldb, {.filter = hidden, .offset = 50, .fresh_count = false}),
-    };
-    for (const char* key : {"filing_date", "county", "case_type", "claim_amount", "next_hearing_date"})
-      for (std::int32_t offset : {0, 100000})
-        cases.push_back(page_case(fmt::format("get_leads sort {} @{}", key, offset), ldb,
-                                  {.offset = offset, .sort_by = key, .fresh_count = false}));
-    for (std::int32_t offset : {0, 100000})
-      cases.push_back(page_case(fmt::format("get_leads sort next_hearing asc @{}", offset), ldb,
-                                {.offset = offset, .sort_by = "next_hearing_date", .sort_order = "asc",
-                                 .fresh_count = false}));
+    // First reads, then page flips of the same filter with what the first read kept.
+    std::vector<Case> cases;
+    const std::pair<const char*, const models::LeadFilter*> filters[] = {
+        {"no filter", &none},     {"interface filter", &interface_filter}, {"one county", &county},
+        {"hearing from today", &hearing}, {"text search", &search}, {"name search", &name},
+        {"70000 hidden", &hidden}};
+    for (const auto& [label, filter] : filters) {
+      cases.push_back(page_case(fmt::format("get_leads first read, {}", label), ldb, {.filter = *filter}));
+      cases.push_back(page_case(fmt::format("get_leads page flip, {}", label), ldb,
+                                {.filter = *filter, .offset = 50, .first_read = false}));
+    }
+    // Every order: its first page read first and flipped from, and a page 100,000 deep read
+    // first and with its count kept (a jump there, not a flip); searches in other orders.
+    const std::pair<const char*, const char*> orders[] = {{"filing_date", "desc"}, {"county", "desc"},
+                                                          {"case_type", "desc"},   {"claim_amount", "desc"},
+                                                          {"next_hearing_date", "desc"}, {"next_hearing_date", "asc"}};
+    for (const auto& [key, direction] : orders) {
+      const PageCall order{.sort_by = key, .sort_order = direction};
+      auto sorted = [&](const char* what, std::int32_t offset, bool first) {
+        PageCall call = order;
+        call.offset = offset;
+        call.first_read = first;
+        cases.push_back(page_case(fmt::format("get_leads {}, sort {} {} @{}", what, key, direction, offset), ldb, call));
+      };
+      sorted("first read", 0, true);
+      sorted("page flip", 50, false);
+      sorted("first read", 100000, true);
+      sorted("kept count", 100000, false);
+    }
+    for (const auto& [label, filter] : {std::pair{"text search", &search}, {"name search", &name}})
+      for (const char* key : {"next_hearing_date", "claim_amount"})
+        for (bool first : {true, false})
+          cases.push_back(page_case(fmt::format("get_leads {}, {} by {}", first ? "first read" : "page flip", label, key),
+                                    ldb, {.filter = *filter, .offset = first ? 0 : 50, .sort_by = key, .first_read = first}));
 
     cases.push_back({"get_filter_options", "get_filter_options", [](int) { return core::Json::object(); },
                      [](int) { return Bare{{leads::kFilterOptionsSql}, {}}; }});
@@ -384,6 +405,11 @@ int main(int argc, char** argv) {
     cases.push_back(tenant_case("get_claimed_leads first page of 25", "get_claimed_leads", {{"limit", 25}, {"offset", 0}}));
     cases.push_back(tenant_case("get_claimed_leads page @50000", "get_claimed_leads", {{"limit", 25}, {"offset", 50000}}));
     cases.push_back(tenant_case("get_claimed_leads one claim day", "get_claimed_leads", day_page));
+    const core::Json filed = {{"filingFrom", days_ago(40)}, {"filingTo", days_ago(10)}};
+    core::Json filed_page = filed;
+    filed_page.update(core::Json{{"limit", 25}, {"offset", 0}});
+    cases.push_back(tenant_case("get_claimed_leads filing-date filter", "get_claimed_leads", filed_page));
+    cases.push_back(tenant_case("get_claimed_leads_count, filing-date filter", "get_claimed_leads_count", filed));
     cases.push_back(tenant_case("get_claimed_leads_count, all", "get_claimed_leads_count", core::Json::object()));
     cases.push_back(tenant_case("get_claimed_leads_count, one claim day", "get_claimed_leads_count", day_bounds));
     cases.push_back(tenant_case("get_claimed_lead_ids (100,000+)", "get_claimed_lead_ids", core::Json::object()));
@@ -403,13 +429,22 @@ int main(int argc, char** argv) {
       return std::string(db::Row(run(pool, {"SELECT current_database()", {}}), 0).text(0));
     };
     Psql psql{PsqlSession(*options), PsqlSession(*app_options), database_name(ldb.pool()), database_name(shared_app->pool())};
-    fmt::print("{:<46} {:>10} {:>10} {:>7}\n", "command (medians)", "ours ms", "psql ms", "ratio");
+    fmt::print("{:<58} {:>9} {:>9} {:>6} {:>7}  {}\n", "command (medians)", "ours ms", "psql ms", "ratio",
+               "target", "misses");
+    int misses = 0;
     for (const auto& c : cases) {
       if (only && c.name.find(only) == std::string::npos) continue;
       Medians m = time_case(commands, psql, c, runs);
-      fmt::print("{:<46} {:>10.1f} {:>10.1f} {:>7.2f}\n", c.name, m.ours, m.psql, m.ratio);
+      std::string missed;
+      if (m.ours > c.target_ms) missed += "TIME ";
+      if (m.ratio > kPsqlRatioTarget) missed += "RATIO";
+      misses += !missed.empty();
+      fmt::print("{:<58} {:>9.1f} {:>9.1f} {:>6.2f} {:>7.0f}  {}\n", c.name, m.ours, m.psql, m.ratio, c.target_ms,
+                 missed.empty() ? "-" : "MISS " + missed);
       std::fflush(stdout);
     }
+    fmt::print("[bench] {} case(s) missed a target (time over the target, or over {:.1f} times psql)\n", misses,
+               kPsqlRatioTarget);
     std::filesystem::remove_all(folder);
     return 0;
   } catch (const std::exception& e) {

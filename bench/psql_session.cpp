@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -104,16 +105,19 @@ double PsqlSession::run(const std::vector<std::string>& statements) {
   if (statements.empty()) return 0;
   std::string text;
   for (const auto& s : statements) text += s + ";\n";
+  // From sending the statements until psql has handled every result (written to /dev/null),
+  // as a client of the database takes it; its \\timing lines only show that each ran.
+  const auto start = std::chrono::steady_clock::now();
   send(text + "\\echo --done--\n");
-  double sum = 0;
   std::size_t timed = 0;
   char line[512];
   while (std::fgets(line, sizeof line, from_)) {
     if (std::string_view(line).starts_with("--done--")) break;
-    if (double ms; std::sscanf(line, "Time: %lf ms", &ms) == 1) sum += ms, ++timed;
+    if (double ms; std::sscanf(line, "Time: %lf ms", &ms) == 1) ++timed;
   }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (timed != statements.size()) throw std::runtime_error("psql did not run every statement");
-  return sum;
+  return ms;
 }
 
 void PsqlSession::send(const std::string& text) {

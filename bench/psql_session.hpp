@@ -18,8 +18,8 @@ std::string with_values(const leads::Statement& s);
 
 double median(std::vector<double> values);
 
-// One psql process for the whole run, fed statements and read back through pipes; its
-// \timing lines are the bare SQL's times (the server's answer, without printing it).
+// One psql process for the whole run, fed statements and read back through pipes; the time
+// from sending them to psql's last result handled (written to /dev/null) is the bare SQL's.
 class PsqlSession {
  public:
   explicit PsqlSession(const db::ConnectOptions& options);
@@ -27,7 +27,7 @@ class PsqlSession {
   PsqlSession(const PsqlSession&) = delete;
   PsqlSession& operator=(const PsqlSession&) = delete;
 
-  // The sum of the statements' times, in milliseconds.
+  // The time from sending the statements until psql has handled every result, in milliseconds.
   double run(const std::vector<std::string>& statements);
 
  private:

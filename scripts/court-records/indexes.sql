@@ -38,11 +38,17 @@ CREATE INDEX IF NOT EXISTS idx_persons_surname_trgm
     ON persons USING gin (surname gin_trgm_ops);
 CREATE INDEX IF NOT EXISTS idx_persons_full_name_trgm
     ON persons USING gin ((given_name || ' ' || surname) gin_trgm_ops);
--- From the persons a name search finds to their leads.
-CREATE INDEX IF NOT EXISTS idx_leads_complete_defendant
-    ON leads (defendant_id) WHERE phase1_status = 'complete';
-CREATE INDEX IF NOT EXISTS idx_leads_complete_plaintiff
-    ON leads (plaintiff_id) WHERE phase1_status = 'complete';
+-- From the persons a name search finds to their leads, with every sort key of a page: the
+-- matches are read whole and sorted from the index alone, never from the rows. (They replace
+-- two indexes of the defendant and plaintiff alone.)
+DROP INDEX IF EXISTS idx_leads_complete_defendant;
+DROP INDEX IF EXISTS idx_leads_complete_plaintiff;
+CREATE INDEX IF NOT EXISTS idx_leads_complete_defendant_keys
+    ON leads (defendant_id) INCLUDE (id, filing_date, county, case_type, claim_amount)
+    WHERE phase1_status = 'complete';
+CREATE INDEX IF NOT EXISTS idx_leads_complete_plaintiff_keys
+    ON leads (plaintiff_id) INCLUDE (id, filing_date, county, case_type, claim_amount)
+    WHERE phase1_status = 'complete';
 
 -- Analytics charts count the complete leads of a range of filing dates by type, county,
 -- court and status, and by week and type: one index holds all of them, so the counts read

@@ -1,5 +1,7 @@
 // One page of leads: the count (kept for an unchanged filter), then the page's ids, then the
-// full rows of those ids only, so that a deep page costs no more full rows than the first.
+// full rows of those ids only, so that a deep page costs no more full rows than the first. A
+// search's matches are few and costly to find: they are read whole in page order and kept,
+// and its other pages are sliced from them.
 #include "leads/lead_page.hpp"
 
 #include <fmt/format.h>
@@ -8,6 +10,7 @@
 #include <future>
 
 #include "db/placeholders.hpp"
+#include "db/statement_log.hpp"
 #include "leads/lead_select.hpp"
 #include "leads/lead_sort.hpp"
 #include "leads/leads_database.hpp"
@@ -56,15 +59,8 @@ bool reads_few_named_leads(const models::LeadFilter& filter, std::optional<std::
   return has_name_search(filter) && matching && *matching <= kFewNamedLeads;
 }
 
-// The full rows of the page's ids, in the page's order; a lead gone between the two reads
-// is left out.
-std::expected<std::vector<models::Lead>, LeadsError> leads_of_page(const LeadsDatabase& db,
-                                                                   const LeadPageStatements& statements,
-                                                                   std::int32_t limit, std::int32_t offset) {
-  auto ids = db.page_ids(statements, limit, offset);
-  if (!ids) return std::unexpected(ids.error());
-  return db.get_leads_in_order(*ids);
-}
+// Searches whose matches are read whole and kept, when they are at most kKeptIdsAtMost.
+bool reads_whole_order(const models::LeadFilter& filter) { return filter.search_text || has_name_search(filter); }
 
 }  // namespace
 
@@ -182,6 +178,25 @@ std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::page_ids(con
   return ids;
 }
 
+std::expected<std::optional<std::vector<std::int64_t>>, LeadsError> LeadsDatabase::whole_order(
+    const LeadPageStatements& statements, std::int64_t at_most) const {
+  std::vector<std::int64_t> ids;
+  for (const OrderedIds& run : statements.runs) {
+    Statement all = run.page(static_cast<std::int32_t>(at_most + 1 - static_cast<std::int64_t>(ids.size())), 0);
+    all.parallel_workers = kWideReadWorkers;
+    auto rows = read(all);
+    if (!rows) return std::unexpected(query_failure(rows.error()));
+    for (int i = 0; i < rows->rows(); ++i) {
+      db::Row row(*rows, i);
+      std::int32_t id = row.i32(0);
+      if (row.error()) return std::unexpected(query_failure(*row.error()));
+      ids.push_back(id);
+    }
+    if (static_cast<std::int64_t>(ids.size()) > at_most) return std::optional<std::vector<std::int64_t>>();
+  }
+  return ids;
+}
+
 std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
     const models::LeadFilter& filter, std::optional<std::int32_t> limit, std::optional<std::int32_t> offset,
     const std::optional<std::string>& sort_by, const std::optional<std::string>& sort_order) const {
@@ -189,30 +204,57 @@ std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
   page.limit = limit.value_or(kDefaultPageSize);
   page.offset = offset.value_or(0);
   const LeadPageStatements statements = lead_page_statements(filter, sort_by, sort_order);
-
-  // The page's leads are read while they are counted, on a second pooled connection, unless
-  // the page's shape waits for the count.
-  auto count = [&] { return kept_count(statements.count); };
-  std::future<std::expected<std::int64_t, LeadsError>> counting;
-  std::optional<std::int64_t> total;
-  if (has_name_search(filter)) {
-    auto counted = count();
-    if (!counted) return std::unexpected(counted.error());
-    total = *counted;
-  } else if (auto kept = counts_->find(statements.count.sql, statements.count.params)) {
-    total = *kept;
-  } else {
-    counting = std::async(std::launch::async, count);
+  // A negative limit or offset is the database's error, so such a page is never sliced.
+  const bool sliceable = page.limit >= 0 && page.offset >= 0;
+  const std::string list_key = fmt::format("{}\nORDER BY {} {}", statements.count.sql, sort_expression(sort_by),
+                                           sort_direction(sort_order));
+  auto slice = [&](const std::vector<std::int64_t>& all) {
+    const auto from = std::min<std::size_t>(static_cast<std::size_t>(page.offset), all.size());
+    const auto to = std::min<std::size_t>(from + static_cast<std::size_t>(page.limit), all.size());
+    return std::vector<std::int64_t>(all.begin() + static_cast<std::ptrdiff_t>(from),
+                                     all.begin() + static_cast<std::ptrdiff_t>(to));
+  };
+  if (auto kept = id_lists_->find(list_key, statements.count.params); kept && sliceable) {
+    auto leads = get_leads_in_order(slice(**kept));
+    if (!leads) return std::unexpected(leads.error());
+    page.total = static_cast<std::int64_t>((*kept)->size());
+    page.leads = std::move(*leads);
+    return page;
   }
-  // Known before the page is read, the count may change how its ids are read.
-  std::optional<LeadPageStatements> sorted_apart;
-  if (reads_few_named_leads(filter, total)) sorted_apart = lead_page_statements(filter, sort_by, sort_order, total);
-  auto leads = leads_of_page(*this, sorted_apart ? *sorted_apart : statements, page.limit, page.offset);
+
+  // The page's leads are read while they are counted, on a second pooled connection.
+  std::optional<std::int64_t> total = counts_->find(statements.count.sql, statements.count.params);
+  std::future<std::expected<std::int64_t, LeadsError>> counting;
+  if (!total)
+    counting = std::async(std::launch::async, [&, log = db::StatementLog::on_this_thread()] {
+      db::StatementLog::Joined joined(log);
+      return kept_count(statements.count);
+    });
+  std::expected<std::vector<std::int64_t>, LeadsError> ids;
+  std::optional<std::expected<std::optional<std::vector<std::int64_t>>, LeadsError>> whole;
+  if (reads_whole_order(filter) && sliceable) {
+    // A search's matches are costly to find again for every page: a few are read whole, in
+    // page order (a name's matches from the persons it names, then sorted), and kept, so
+    // that a page flip takes its ids from the list.
+    whole = whole_order(lead_page_statements(filter, sort_by, sort_order, 0), kKeptIdsAtMost);
+  }
+  if (whole && !*whole) {
+    ids = std::unexpected(whole->error());
+  } else if (whole && **whole) {
+    auto list = std::make_shared<const std::vector<std::int64_t>>(std::move(***whole));
+    id_lists_->keep(list_key, statements.count.params, list);
+    ids = slice(*list);
+  } else {
+    // More matches than are kept (known to be more than few named leads), or no search.
+    ids = page_ids(statements, page.limit, page.offset);
+  }
   if (counting.valid()) {
     auto counted = counting.get();
     if (!counted) return std::unexpected(counted.error());
     total = *counted;
   }
+  if (!ids) return std::unexpected(ids.error());
+  auto leads = get_leads_in_order(*ids);
   if (!leads) return std::unexpected(leads.error());
   page.total = *total;
   page.leads = std::move(*leads);

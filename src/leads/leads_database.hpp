@@ -16,7 +16,7 @@
 
 #include "db/pg_pool.hpp"
 #include "leads/filter_options.hpp"
-#include "leads/kept_counts.hpp"
+#include "leads/kept_reads.hpp"
 #include "leads/lead_page.hpp"
 #include "leads/leads_error.hpp"
 #include "models/lead.hpp"
@@ -68,8 +68,10 @@ class LeadsDatabase {
   // One page of the complete leads that match `filter`, unscrubbed, with the count of all of
   // them (counted while the page is read, or kept from a count of the same statement in the
   // last 30 s: a changed filter or excluded-id list is counted afresh; a count that fails is
-  // the answer before a page that fails). The order comes from sort_expression and sort_direction (lead_sort.hpp), with the
-  // lead id last in the same direction so that pages do not overlap. `limit` (default
+  // the answer before a page that fails). A text or name search of at most kKeptIdsAtMost
+  // matches keeps its ids in page order for as long, and the same filter's other pages are
+  // read from them. The order comes from sort_expression and sort_direction (lead_sort.hpp),
+  // with the lead id last in the same direction so that pages do not overlap. `limit` (default
   // kDefaultPageSize) and `offset` (default 0) go to the database unchanged: a negative one
   // is the database's error.
   std::expected<models::LeadListResult, LeadsError> get_leads(const models::LeadFilter& filter,
@@ -84,8 +86,11 @@ class LeadsDatabase {
                                                                 std::int32_t limit, std::int32_t offset,
                                                                 std::vector<Statement>* ran = nullptr) const;
 
-  // Forgets every kept count: the next page of any filter counts again.
-  void forget_kept_counts() const { counts_->clear(); }
+  // Forgets every kept count and id list: the next page of any filter reads them again.
+  void forget_kept_reads() const {
+    counts_->clear();
+    id_lists_->clear();
+  }
 
   // A lead's charges by sequence number (unnumbered ones last), hearings and docket entries
   // newest first (undated ones first). An unknown lead id gives an empty list.
@@ -123,15 +128,26 @@ class LeadsDatabase {
 
  private:
   explicit LeadsDatabase(std::shared_ptr<db::PgPool> pool)
-      : pool_(std::move(pool)), counts_(std::make_shared<KeptCounts>()) {}
+      : pool_(std::move(pool)),
+        counts_(std::make_shared<KeptCounts>()),
+        id_lists_(std::make_shared<KeptIdLists>(std::chrono::seconds(30), kKeptIdLists)) {}
+
+  // A search's matches read whole and kept for its page flips: at most this many ids each
+  // (800 KB), at most kKeptIdLists lists at once.
+  static constexpr std::int64_t kKeptIdsAtMost = 100000;
+  static constexpr std::size_t kKeptIdLists = 32;
 
   // One statement of a page, with its parallel workers when it asks for them.
   std::expected<db::PgResult, db::PgError> read(const Statement& s) const;
   // The count of `count`, kept or counted now (and then kept).
   std::expected<std::int64_t, LeadsError> kept_count(const Statement& count) const;
+  // Every id of the runs of `statements` in page order; none when they are more than `at_most`.
+  std::expected<std::optional<std::vector<std::int64_t>>, LeadsError> whole_order(
+      const LeadPageStatements& statements, std::int64_t at_most) const;
 
   std::shared_ptr<db::PgPool> pool_;
   std::shared_ptr<KeptCounts> counts_;
+  std::shared_ptr<KeptIdLists> id_lists_;
 };
 
 }  // namespace leads

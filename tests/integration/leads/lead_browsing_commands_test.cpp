@@ -206,11 +206,16 @@ TEST_F(LeadBrowsing, PagesByNextHearingRunOnFromTheLeadsWithAHearingIntoThoseWit
             "LIMIT must not be negative");
 }
 
-TEST_F(LeadBrowsing, NameSearchPagesKeepEveryOrderOfTheUnfilteredPages) {
+TEST_F(LeadBrowsing, SearchPagesKeepEveryOrderOfTheUnfilteredPages) {
   sign_in();
-  // A name search's few matches are sorted apart from the other pages' plan: in every
-  // order and page by page they stay the unfiltered order's leads that match.
-  const Json names[] = {{{"defendant_name", ""}}, {{"defendant_name", "smith"}}, {{"plaintiff_names", {"Keller", "acme"}}}};
+  // A search's matches are read whole in page order (a name's sorted apart from the other
+  // pages' plan) and its later pages taken from them: in every order and page by page they
+  // stay the unfiltered order's leads that match.
+  const Json names[] = {{{"defendant_name", ""}},
+                        {{"defendant_name", "smith"}},
+                        {{"plaintiff_names", {"Keller", "acme"}}},
+                        {{"search_text", "mj-0"}},
+                        {{"search_text", "mj-0"}, {"exclude_lead_ids", {104}}}};
   for (const Json& filter : names) {
     Json matching = ok("get_lead_ids_filtered", {{"filter", filter}});
     ASSERT_FALSE(matching.empty()) << filter.dump();
@@ -252,6 +257,27 @@ TEST_F(LeadBrowsing, AKeptCountStillSeesANewExclusionAndAChangedFilter) {
   Json civil = page({{"filter", {{"case_types", {"Civil"}}}}});
   EXPECT_EQ(civil.at("total"), 2);
   EXPECT_EQ(ids_of(civil), (Ids{108, 104}));
+}
+
+TEST_F(LeadBrowsing, ASearchsKeptOrderServesItsPagesAndANewExclusionIsReadAfresh) {
+  sign_in();
+  const Json search = {{"search_text", "MJ-0"}};
+  Json first = page({{"filter", search}, {"limit", 2}});
+  EXPECT_EQ(first.at("total"), 5);
+  EXPECT_EQ(ids_of(first), (Ids{101, 108}));
+  // Behind the program's back a match becomes a pending lead: the same search's pages come
+  // from its kept order for a while, as its count does ...
+  databases.leads.exec("UPDATE leads SET phase1_status = 'pending' WHERE id = 108");
+  Json flipped = page({{"filter", search}, {"limit", 2}, {"offset", 2}});
+  EXPECT_EQ(flipped.at("total"), 5);
+  EXPECT_EQ(ids_of(flipped), (Ids{104, 105}));
+  EXPECT_EQ(ids_of(page({{"filter", search}, {"limit", 2}, {"offset", 4}})), (Ids{107}));
+  EXPECT_TRUE(ids_of(page({{"filter", search}, {"limit", 2}, {"offset", 9}})).empty());
+  // ... while hiding a claimed lead is another filter, read afresh.
+  Json hidden = page({{"filter", {{"search_text", "MJ-0"}, {"exclude_lead_ids", {101}}}}, {"limit", 2}});
+  EXPECT_EQ(hidden.at("total"), 3);
+  EXPECT_EQ(ids_of(hidden), (Ids{104, 105}));
+  EXPECT_EQ(err("get_leads", {{"filter", search}, {"offset", -1}}), "OFFSET must not be negative");
 }
 
 TEST_F(LeadBrowsing, ValuesOfAFilterAreDataNeverSql) {

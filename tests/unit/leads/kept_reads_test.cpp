@@ -1,4 +1,4 @@
-#include "leads/kept_counts.hpp"
+#include "leads/kept_reads.hpp"
 
 #include <gtest/gtest.h>
 
