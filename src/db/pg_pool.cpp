@@ -150,7 +150,8 @@ std::expected<PgResult, PgError> PgPool::read_in_parallel(std::string_view sql, 
 }
 
 std::vector<std::string> PgPool::parallel_read_start(int workers) {
-  return {"BEGIN READ ONLY", "SET LOCAL parallel_setup_cost = 100",
+  return {"BEGIN READ ONLY", "SET LOCAL parallel_setup_cost = 100", "SET LOCAL parallel_tuple_cost = 0.01",
+          "SET LOCAL work_mem = '16MB'",
           "SET LOCAL max_parallel_workers_per_gather = " + std::to_string(std::max(workers, 0))};
 }
 

@@ -85,8 +85,9 @@ class PgPool : public std::enable_shared_from_this<PgPool> {
   std::expected<PgResult, PgError> read_prepared(std::string_view sql, const Params& params = {});
 
   // One statement that only reads and walks much of a table: allowed up to `workers`
-  // parallel workers where the server's default allows fewer, and costing their start at a
-  // tenth of the default, so the planner takes them for it. SET LOCAL in a read-only
+  // parallel workers where the server's default allows fewer, and costing their start and
+  // the rows they hand on at a tenth of the default, so the planner takes them for it; with
+  // room to sort 100,000 ids in memory (the default spills them to disk). SET LOCAL in a read-only
   // transaction of its own, ended before the connection goes back; handed out as read() is.
   std::expected<PgResult, PgError> read_in_parallel(std::string_view sql, const Params& params, int workers);
   // The statements that open read_in_parallel's transaction, in order.

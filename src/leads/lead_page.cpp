@@ -222,6 +222,24 @@ std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
     return page;
   }
 
+  if (reads_whole_order(filter) && sliceable) {
+    // A search's matches are costly to find again for every page: a few are read whole, in
+    // page order (a name's matches from the persons it names, then sorted), and kept, so
+    // that a page flip takes its ids from the list; their number is the count. Only more
+    // matches than are kept are counted, and their page read, as any other filter's.
+    auto whole = whole_order(lead_page_statements(filter, sort_by, sort_order, 0), kKeptIdsAtMost);
+    if (!whole) return std::unexpected(whole.error());
+    if (*whole) {
+      auto list = std::make_shared<const std::vector<std::int64_t>>(std::move(**whole));
+      id_lists_->keep(list_key, statements.count.params, list);
+      auto leads = get_leads_in_order(slice(*list));
+      if (!leads) return std::unexpected(leads.error());
+      page.total = static_cast<std::int64_t>(list->size());
+      page.leads = std::move(*leads);
+      return page;
+    }
+  }
+
   // The page's leads are read while they are counted, on a second pooled connection.
   std::optional<std::int64_t> total = counts_->find(statements.count.sql, statements.count.params);
   std::future<std::expected<std::int64_t, LeadsError>> counting;
@@ -230,24 +248,8 @@ std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
       db::StatementLog::Joined joined(log);
       return kept_count(statements.count);
     });
-  std::expected<std::vector<std::int64_t>, LeadsError> ids;
-  std::optional<std::expected<std::optional<std::vector<std::int64_t>>, LeadsError>> whole;
-  if (reads_whole_order(filter) && sliceable) {
-    // A search's matches are costly to find again for every page: a few are read whole, in
-    // page order (a name's matches from the persons it names, then sorted), and kept, so
-    // that a page flip takes its ids from the list.
-    whole = whole_order(lead_page_statements(filter, sort_by, sort_order, 0), kKeptIdsAtMost);
-  }
-  if (whole && !*whole) {
-    ids = std::unexpected(whole->error());
-  } else if (whole && **whole) {
-    auto list = std::make_shared<const std::vector<std::int64_t>>(std::move(***whole));
-    id_lists_->keep(list_key, statements.count.params, list);
-    ids = slice(*list);
-  } else {
-    // More matches than are kept (known to be more than few named leads), or no search.
-    ids = page_ids(statements, page.limit, page.offset);
-  }
+  // More named matches than are kept are more than few: their page walks the order's index.
+  auto ids = page_ids(statements, page.limit, page.offset);
   if (counting.valid()) {
     auto counted = counting.get();
     if (!counted) return std::unexpected(counted.error());
