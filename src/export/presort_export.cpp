@@ -43,7 +43,7 @@ std::expected<Lines, std::string> write_presorted(Out& out, const app::AppState&
   const auto rules = get_effective_rules(*state.app_db, tenant_id, request.rule_ids);
   LineWriter<Out, PresortLines> writer(out, rules, PresortLines(presorted));
   if (auto written = writer.header(); !written) return std::unexpected(written.error());
-  writer.expect(presorted.line_order.size());
+  writer.expect(presorted.line_order.size(), wants_exported_items(state, tenant_id));
   auto streamed = stream_slices(nullptr, state, presorted.claims, presorted.line_order, false,
                                 [&](const ExportClaims& claims, ExportSlice& slice) { return writer.add(claims, slice); });
   if (!streamed) return std::unexpected(streamed.error());
