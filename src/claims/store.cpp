@@ -27,6 +27,11 @@ constexpr std::string_view kAllNext =
     "ORDER BY claimed_at DESC, id DESC LIMIT $2";
 constexpr std::string_view kByIds =
     "FROM claimed_leads WHERE tenant_id = $1 AND id = ANY(CAST($2 AS TEXT[]))\nORDER BY claimed_at DESC, id DESC";
+constexpr std::string_view kFlagColumns = "SELECT id, lead_id, enriched, validated\n";
+constexpr std::string_view kNewestFlags =
+    "SELECT id, lead_id, enriched, validated FROM (\n"
+    "  SELECT id, lead_id, enriched, validated FROM claimed_leads WHERE tenant_id = $1 ORDER BY claimed_at DESC LIMIT $2\n"
+    ") AS newest WHERE id = ANY(CAST($3 AS TEXT[]))";
 constexpr std::string_view kMarkExported =
     "UPDATE claimed_leads SET exported = true, exported_at = $1 WHERE tenant_id = $2 AND id = ANY(CAST($3 AS TEXT[]))";
 constexpr std::string_view kMarkEnriched =
@@ -51,6 +56,11 @@ db::Params with_tenant(std::string_view tenant_id, db::Params leading, db::Param
   params.insert(params.end(), std::make_move_iterator(filter_values.begin()),
                 std::make_move_iterator(filter_values.end()));
   return params;
+}
+
+models::ClaimFlags read_claim_flags(Row& r) {
+  return {.id = r.text(0), .lead_id = r.i64(1), .enriched = r.opt_bool(2).value_or(false),
+          .validated = r.opt_bool(3).value_or(false)};
 }
 
 StoreResult<void> mark(const db::AppDatabase& db, std::string_view statement, std::string_view tenant_id,
@@ -141,6 +151,23 @@ StoreResult<std::vector<ClaimedLead>> get_claimed_leads_by_ids(const db::AppData
   return db::AppDatabase::all_rows(
       db.query(std::string(kClaimedLeadColumns) + std::string(kByIds), {tenant_id, db::Param::untyped(db::text_array_literal(ids))}),
       read_claimed_lead);
+}
+
+StoreResult<std::vector<models::ClaimFlags>> get_claim_flags_by_ids(const db::AppDatabase& db,
+                                                                   std::string_view tenant_id,
+                                                                   const std::vector<std::string>& ids) {
+  if (ids.empty()) return std::vector<models::ClaimFlags>{};
+  return db::AppDatabase::all_rows(
+      db.query(std::string(kFlagColumns) + std::string(kByIds), {tenant_id, db::Param::untyped(db::text_array_literal(ids))}),
+      read_claim_flags);
+}
+
+StoreResult<std::vector<models::ClaimFlags>> get_newest_claim_flags(const db::AppDatabase& db,
+                                                                   std::string_view tenant_id, std::int32_t newest,
+                                                                   const std::vector<std::string>& ids) {
+  if (ids.empty()) return std::vector<models::ClaimFlags>{};
+  return db::AppDatabase::all_rows(
+      db.read(kNewestFlags, {tenant_id, newest, db::Param::untyped(db::text_array_literal(ids))}), read_claim_flags);
 }
 
 StoreResult<void> mark_claimed_leads_exported(const db::AppDatabase& db, std::string_view tenant_id,

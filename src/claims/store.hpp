@@ -14,6 +14,7 @@
 
 #include "claims/claimed_lead_filter.hpp"
 #include "db/app_database.hpp"
+#include "models/claim_flags.hpp"
 #include "models/claimed_lead.hpp"
 #include "models/lead.hpp"
 
@@ -78,6 +79,17 @@ StoreResult<std::optional<models::ClaimedLead>> get_claimed_lead_by_id(const db:
 StoreResult<std::vector<models::ClaimedLead>> get_claimed_leads_by_ids(const db::AppDatabase& db,
                                                                       std::string_view tenant_id,
                                                                       const std::vector<std::string>& ids);
+
+// The same claims' ids and flags alone, in the same order.
+StoreResult<std::vector<models::ClaimFlags>> get_claim_flags_by_ids(const db::AppDatabase& db,
+                                                                   std::string_view tenant_id,
+                                                                   const std::vector<std::string>& ids);
+
+// The ids and flags of the tenant's `newest` newest claims (as get_claimed_leads_filtered
+// without a filter reads them) whose id is in `ids`, in no set order; none for an empty list.
+StoreResult<std::vector<models::ClaimFlags>> get_newest_claim_flags(const db::AppDatabase& db,
+                                                                   std::string_view tenant_id, std::int32_t newest,
+                                                                   const std::vector<std::string>& ids);
 
 // Sets exported and exported_at (now) on the tenant's claimed leads of these ids, in one
 // statement with one array parameter; other tenants' and unknown ids change nothing.

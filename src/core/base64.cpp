@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+#include "core/huge_pages.hpp"
+
 namespace core {
 namespace {
 
@@ -51,7 +53,12 @@ std::string encode_base64(std::span<const std::uint8_t> bytes) {
 
 void append_base64(std::string& out, std::span<const std::uint8_t> bytes) {
   const std::size_t at = out.size();
-  out.resize(at + 4 * ((bytes.size() + 2) / 3));
+  const std::size_t size = at + 4 * ((bytes.size() + 2) / 3);
+  if (out.capacity() < size) {
+    out.reserve(size);
+    prefer_huge_pages(out.data() + at, out.capacity() - at);
+  }
+  out.resize(size);
   // EVP_EncodeBlock takes an int length, so large contents go in whole groups of 3 bytes.
   constexpr std::size_t kPiece = 3 * (std::size_t{1} << 28);
   std::size_t written = at;
@@ -65,7 +72,11 @@ void append_base64(std::string& out, std::span<const std::uint8_t> bytes) {
 
 std::expected<std::vector<std::uint8_t>, std::string> decode_base64(std::string_view text) {
   if (auto fault = strict_form_fault(text)) return std::unexpected(*fault);
-  std::vector<std::uint8_t> out(3 * (text.size() / 4));
+  const std::size_t most = 3 * (text.size() / 4);
+  std::vector<std::uint8_t> out;
+  out.reserve(most);
+  prefer_huge_pages(out.data(), out.capacity());
+  out.resize(most);
   if (text.empty()) return out;
   constexpr std::size_t kPiece = 4 * (std::size_t{1} << 28);  // whole groups, within an int
   std::size_t written = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/base64.hpp"
+#include "core/huge_pages.hpp"
 
 namespace core {
 namespace {
@@ -44,6 +45,7 @@ void write(const Json& value, std::string& out) {
     const auto& bytes = value.get_binary();
     // Room for the closing characters callers add too: growing a file's text copies it.
     out.reserve(out.size() + kOpen.size() + 4 * ((bytes.size() + 2) / 3) + 16);
+    prefer_huge_pages(out.data() + out.size(), out.capacity() - out.size());
     out += kOpen;
     append_base64(out, {bytes.data(), bytes.size()});
     out += "\"}";

@@ -10,6 +10,7 @@
 
 #include "core/env_var.hpp"
 #include "core/http_reason.hpp"
+#include "core/huge_pages.hpp"
 #include "core/url_parts.hpp"
 
 namespace core {
@@ -36,25 +37,43 @@ struct BodySink {
   bool sized = false;
 };
 
+// A 2xx answer's body goes to `bytes` when the request asks for them.
+bool into_bytes(const BodySink& sink) {
+  if (!sink.request->body_as_bytes) return false;
+  long status = 0;
+  curl_easy_getinfo(sink.handle, CURLINFO_RESPONSE_CODE, &status);
+  return status >= 200 && status <= 299;
+}
+
 // A declared length is taken once, so a large body is not copied as its buffer grows.
-void make_room(BodySink& sink) {
+void make_room(BodySink& sink, bool bytes) {
   if (std::exchange(sink.sized, true)) return;
   curl_off_t length = -1;
   curl_easy_getinfo(sink.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   if (length <= 0) return;
   const auto declared = static_cast<std::uint64_t>(length);
   if (sink.max_bytes && declared > *sink.max_bytes) return;
-  sink.response->body.reserve(static_cast<std::size_t>(declared));
+  if (bytes) {
+    sink.response->bytes.reserve(static_cast<std::size_t>(declared));
+    prefer_huge_pages(sink.response->bytes.data(), sink.response->bytes.capacity());
+  } else {
+    sink.response->body.reserve(static_cast<std::size_t>(declared));
+  }
 }
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto& sink = *static_cast<BodySink*>(user);
-  if (sink.max_bytes && size * count > *sink.max_bytes - sink.response->body.size()) {
+  const bool bytes = into_bytes(sink);
+  const std::size_t held = bytes ? sink.response->bytes.size() : sink.response->body.size();
+  if (sink.max_bytes && size * count > *sink.max_bytes - held) {
     sink.too_long = true;
     return 0;  // ends the transfer
   }
-  make_room(sink);
-  sink.response->body.append(data, size * count);
+  make_room(sink, bytes);
+  if (bytes)
+    sink.response->bytes.insert(sink.response->bytes.end(), data, data + size * count);
+  else
+    sink.response->body.append(data, size * count);
   if (sink.request->on_body_piece) {
     long status = 0;
     curl_easy_getinfo(sink.handle, CURLINFO_RESPONSE_CODE, &status);

@@ -46,6 +46,9 @@ struct HttpRequest {
   // Called with each piece of a 2xx answer's body as it arrives, and the length the answer
   // declares (nullopt when it declares none); the pieces still make up the response's body.
   std::function<void(std::string_view piece, std::optional<std::uint64_t> content_length)> on_body_piece;
+  // A 2xx answer's body is kept in the response's `bytes` instead of its `body`, for a
+  // caller that wants bytes: a large body is then not copied from one to the other.
+  bool body_as_bytes = false;
   // Overrides the client's cap on the answer's body (HttpClientOptions::max_body_bytes).
   std::optional<std::size_t> max_body_bytes;
   // Without `body`, a PUT sends `put_body`, read where it lies: its owner keeps it until
@@ -57,6 +60,7 @@ struct HttpResponse {
   long status = 0;
   std::vector<HttpHeader> headers;  // of the final answer, in the order received
   std::string body;
+  std::vector<std::uint8_t> bytes;  // the body instead, for a request with body_as_bytes
 
   bool ok() const { return status >= 200 && status <= 299; }
   // The first header of that name, compared without regard to case.

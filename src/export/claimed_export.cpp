@@ -28,7 +28,7 @@ std::expected<ExportResult, std::string> export_claimed_leads_csv_impl(
   if (auto user = still_signed_in(*state.app_db, user_id); !user) return std::unexpected(user.error());
   if (auto kept = file->commit(); !kept) return std::unexpected(kept.error());
   if (auto marked = marking.finish(lines->claimed_ids); !marked) return std::unexpected(marked.error());
-  const std::uint64_t count = lines->items.size();
+  const std::uint64_t count = lines->claimed_ids.size();
   report_export(state, tenant_id, user_id, std::move(lines->items), file_path, db::usage_event::kExport);
   return ExportResult{file_path, count};
 }
@@ -50,7 +50,7 @@ std::expected<CloudExportResult, std::string> export_claimed_leads_cloud_impl(
                                                               std::move(csv.text), "text/csv");
   if (!stored) return std::unexpected("Failed to upload to cloud storage: " + stored.error().debug_string());
   if (auto marked = marking.finish(lines->claimed_ids); !marked) return std::unexpected(marked.error());
-  const std::uint64_t count = lines->items.size();
+  const std::uint64_t count = lines->claimed_ids.size();
   report_export(state, tenant_id, user_id, std::move(lines->items), stored->download_url,
                 db::usage_event::kExportCloud);
   return CloudExportResult{stored->path, stored->download_url, count};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +22,18 @@ std::expected<models::User, std::string> still_signed_in(const db::AppDatabase& 
 // The name of a cloud export file: `prefix`, the UTC time now as "%Y-%m-%dT%H-%M-%S", ".csv".
 std::string cloud_file_name(std::string_view prefix);
 
-// Delivers "lead_exported" with the items (count: their number); it cannot fail the export.
+// Whether the tenant has an enabled "lead_exported" webhook, so that an export keeps the
+// items of its lines for it; true when the webhooks cannot be read (the delivery then says why).
+bool wants_exported_items(const app::AppState& state, std::string_view tenant_id);
+
+// Delivers "lead_exported" with the items (count: their number); none kept (no webhook when
+// the export began) delivers nothing. It cannot fail the export.
 void send_lead_exported(const app::AppState& state, std::string_view tenant_id, const std::string& user_id,
-                        std::vector<webhooks::ExportedLead> items, std::string file_path);
+                        std::optional<std::vector<webhooks::ExportedLead>> items, std::string file_path);
 
 // send_lead_exported, then records one `usage_event` of quantity 1; neither can fail the export.
 void report_export(const app::AppState& state, std::string_view tenant_id, const std::string& user_id,
-                   std::vector<webhooks::ExportedLead> items, std::string file_path, std::string_view usage_event);
+                   std::optional<std::vector<webhooks::ExportedLead>> items, std::string file_path,
+                   std::string_view usage_event);
 
 }  // namespace exports

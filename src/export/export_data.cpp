@@ -72,43 +72,53 @@ std::unordered_map<std::int64_t, std::string> predict_genders(app::AppHandle* ha
   return genders;
 }
 
+std::expected<ExportClaims, std::string> read_claims(const app::AppState& state, std::string_view tenant_id,
+                                                     const std::vector<std::string>& claimed_lead_ids) {
+  auto claimed = claims::get_claim_flags_by_ids(*state.app_db, tenant_id, claimed_lead_ids);
+  if (!claimed) return std::unexpected(claimed.error().text());
+  ExportClaims claims;
+  std::unordered_map<std::string_view, std::int64_t> lead_by_claimed;
+  lead_by_claimed.reserve(claimed->size());
+  for (const auto& claim : *claimed) {
+    claims.enriched_by_claimed.emplace(claim.id, claim.enriched);
+    claims.validated_by_claimed.emplace(claim.id, claim.validated);
+    claims.claimed_id_by_lead.emplace(claim.lead_id, claim.id);
+    lead_by_claimed.emplace(claim.id, claim.lead_id);
+  }
+  claims.lead_ids.reserve(claimed->size());
+  for (const auto& claimed_id : claimed_lead_ids) {
+    auto lead = lead_by_claimed.find(claimed_id);
+    if (lead == lead_by_claimed.end()) continue;
+    claims.lead_ids.push_back(lead->second);
+    lead_by_claimed.erase(lead);  // a claimed-lead id given twice makes one line
+  }
+  return claims;
+}
+
+std::expected<void, std::string> keep_existing(ExportClaims& claims, std::unordered_set<std::int64_t> found) {
+  std::erase_if(claims.lead_ids, [&](std::int64_t lead_id) { return !found.erase(lead_id); });
+  if (claims.lead_ids.empty()) return std::unexpected(std::string("No leads found"));
+  return {};
+}
+
 std::expected<ExportClaims, std::string> gather_claims(app::AppHandle* handle, const app::AppState& state,
                                                        std::string_view tenant_id,
                                                        const std::vector<std::string>& claimed_lead_ids) {
   if (claimed_lead_ids.empty()) return std::unexpected(std::string("No leads to export"));
   emit_progress(handle, {0, claimed_lead_ids.size(), "Fetching lead records...", "fetching"});
-
-  ExportClaims claims;
-  std::unordered_map<std::string, std::int64_t> lead_by_claimed;
-  {
-    auto claimed = claims::get_claimed_leads_by_ids(*state.app_db, tenant_id, claimed_lead_ids);
-    if (!claimed) return std::unexpected(claimed.error().text());
-    for (const auto& claim : *claimed) {
-      claims.enriched_by_claimed.emplace(claim.id, claim.enriched);
-      claims.validated_by_claimed.emplace(claim.id, claim.validated);
-      claims.claimed_id_by_lead.emplace(claim.lead_id, claim.id);
-      lead_by_claimed.emplace(claim.id, claim.lead_id);
-    }
-  }
+  auto claims = read_claims(state, tenant_id, claimed_lead_ids);
+  if (!claims) return claims;
   // Which leads exist, from a narrow read, so that the totals of the events are known
   // before the first slice.
-  std::vector<std::int64_t> lead_ids;
-  lead_ids.reserve(claims.claimed_id_by_lead.size());
-  for (const auto& [lead_id, claimed_id] : claims.claimed_id_by_lead) lead_ids.push_back(lead_id);
-  auto existing = state.leads_db->get_docket_numbers(lead_ids);
-  if (!existing) return std::unexpected(existing.error().text());
   std::unordered_set<std::int64_t> found;
-  found.reserve(existing->size());
-  for (const auto& [id, docket] : *existing) found.insert(id);
-  existing->clear();
-  claims.lead_ids.reserve(found.size());
-  for (const auto& claimed_id : claimed_lead_ids) {
-    auto lead = lead_by_claimed.find(claimed_id);
-    if (lead == lead_by_claimed.end() || !found.erase(lead->second)) continue;
-    claims.lead_ids.push_back(lead->second);
+  {
+    auto existing = state.leads_db->get_docket_numbers(claims->lead_ids);
+    if (!existing) return std::unexpected(existing.error().text());
+    found.reserve(existing->size());
+    for (const auto& [id, docket] : *existing) found.insert(id);
   }
-  if (claims.lead_ids.empty()) return std::unexpected(std::string("No leads found"));
-  emit_progress(handle, {0, claims.lead_ids.size(), "Fetching charges and details...", "fetching"});
+  if (auto kept = keep_existing(*claims, std::move(found)); !kept) return std::unexpected(kept.error());
+  emit_progress(handle, {0, claims->lead_ids.size(), "Fetching charges and details...", "fetching"});
   return claims;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "export/export_records.hpp"
@@ -33,7 +34,7 @@ struct ExportClaims {
   ClaimedIdByLead claimed_id_by_lead;
   FlagByClaimedId enriched_by_claimed;
   FlagByClaimedId validated_by_claimed;
-  std::vector<std::int64_t> lead_ids;  // the existing leads, in the order of the given claimed-lead ids
+  std::vector<std::int64_t> lead_ids;  // the (existing, once kept) leads, in the order of the given claimed-lead ids
 };
 
 // One slice of a streamed export: its leads in line order and what their lines need.
@@ -85,6 +86,15 @@ class GenderPredictor {
 };
 
 using SliceSink = std::function<std::expected<void, std::string>(const ExportClaims&, ExportSlice&)>;
+
+// The tenant's claims among `claimed_lead_ids`, with the lead ids of all of them (whether
+// the leads exist or not) in the order of the given ids, each once; no lead is read. The
+// error is the claimed-lead read's database text.
+std::expected<ExportClaims, std::string> read_claims(const app::AppState& state, std::string_view tenant_id,
+                                                     const std::vector<std::string>& claimed_lead_ids);
+
+// Keeps in claims.lead_ids the ids in `found`, in their order; "No leads found" when none is.
+std::expected<void, std::string> keep_existing(ExportClaims& claims, std::unordered_set<std::int64_t> found);
 
 // The tenant's claims among `claimed_lead_ids` and the leads that exist for them, no lead
 // read whole. Events: "Fetching lead records..." (0 of the ids given), then "Fetching

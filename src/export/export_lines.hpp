@@ -1,7 +1,8 @@
 // The line loop the claimed-lead exports share: the header and one line per gathered lead,
 // with the rule-made custom columns, written through a local file or collected in memory,
-// and the webhook items of the lines. The line format is a parameter (standard columns, or
-// presort columns in front of them). Safe from any thread; one thread uses an instance.
+// and the webhook items of the lines when a webhook wants them. The line format is a
+// parameter (standard columns, or presort columns in front of them). Safe from any thread;
+// one thread uses an instance.
 #pragma once
 
 #include <expected>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "export/csv_rows.hpp"
+#include "export/export_bookkeeping.hpp"
 #include "export/export_data.hpp"
 #include "export/exported_lead.hpp"
 #include "export/rule_engine.hpp"
@@ -21,8 +23,8 @@ namespace exports {
 
 // What the lines of an export leave for the bookkeeping.
 struct Lines {
-  std::vector<webhooks::ExportedLead> items;
-  std::vector<std::string> claimed_ids;  // of the leads that became lines
+  std::optional<std::vector<webhooks::ExportedLead>> items;  // none unless kept for a webhook
+  std::vector<std::string> claimed_ids;                      // of the leads that became lines
 };
 
 // The whole CSV text in memory, for the cloud.
@@ -84,15 +86,18 @@ class LineWriter {
       if (!columns_.empty()) values_ = evaluate_rules_for_row_data(rules_, columns_, row);
       format_.append(out_.buffer(), row, values_);
       if (auto ended = out_.end_line(); !ended) return std::unexpected(ended.error());
-      lines_.items.push_back(build_exported_lead(lead, enriched));
-      set_custom_fields(lines_.items.back(), columns_, values_);
+      if (lines_.items) {
+        lines_.items->push_back(build_exported_lead(lead, enriched));
+        set_custom_fields(lines_.items->back(), columns_, values_);
+      }
       lines_.claimed_ids.push_back(claims.claimed_id_by_lead.at(lead.id));
     }
     return {};
   }
 
-  void expect(std::size_t leads) {
-    lines_.items.reserve(leads);
+  // Room for `leads` lines, and whether their webhook items are kept.
+  void expect(std::size_t leads, bool keep_items) {
+    if (keep_items) lines_.items.emplace().reserve(leads);
     lines_.claimed_ids.reserve(leads);
   }
   Lines take() { return std::move(lines_); }
@@ -118,7 +123,7 @@ std::expected<Lines, std::string> stream_lines(Out& out, app::AppHandle* handle,
                                      [&](const ExportClaims& claims, ExportSlice& slice) -> std::expected<void, std::string> {
                                        if (!std::exchange(started, true)) {
                                          if (auto written = writer.header(); !written) return written;
-                                         writer.expect(claims.lead_ids.size());
+                                         writer.expect(claims.lead_ids.size(), wants_exported_items(state, tenant_id));
                                        }
                                        return writer.add(claims, slice);
                                      });

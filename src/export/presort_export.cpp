@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "claims/store.hpp"
 #include "db/transaction.hpp"
@@ -13,6 +14,7 @@
 #include "export/effective_rules.hpp"
 #include "export/export_bookkeeping.hpp"
 #include "export/export_lines.hpp"
+#include "export/export_marking.hpp"
 #include "export/presort_lines.hpp"
 #include "presort/quota.hpp"
 #include "storage/operations/exports.hpp"
@@ -43,7 +45,7 @@ std::expected<Lines, std::string> write_presorted(Out& out, const app::AppState&
   const auto rules = get_effective_rules(*state.app_db, tenant_id, request.rule_ids);
   LineWriter<Out, PresortLines> writer(out, rules, PresortLines(presorted));
   if (auto written = writer.header(); !written) return std::unexpected(written.error());
-  writer.expect(presorted.line_order.size());
+  writer.expect(presorted.line_order.size(), wants_exported_items(state, tenant_id));
   auto streamed = stream_slices(nullptr, state, presorted.claims, presorted.line_order, false,
                                 [&](const ExportClaims& claims, ExportSlice& slice) { return writer.add(claims, slice); });
   if (!streamed) return std::unexpected(streamed.error());
@@ -78,8 +80,10 @@ std::expected<PresortExportResult, std::string> export_claimed_leads_with_presor
   const auto& db = *state.app_db;
   PresortSummary summary;
   Lines lines;
+  std::optional<ExportMarking> marking;
   auto recorded = db::in_transaction(db, [&](db::PgConnection& connection) -> Done {
     if (auto admitted = admit(connection, tenant_id, request.claimed_lead_ids.size()); !admitted) return admitted;
+    marking.emplace(db, tenant_id, request.claimed_lead_ids);
     auto file = CsvFile::create(file_path);
     if (!file) return std::unexpected(file.error());
     auto presorted = presort_leads(state, tenant_id, request);
@@ -95,7 +99,7 @@ std::expected<PresortExportResult, std::string> export_claimed_leads_with_presor
   if (!recorded) return std::unexpected(recorded.error());
 
   // A failed marking does not undo a complete file whose pieces are counted.
-  (void)claims::mark_claimed_leads_exported(db, tenant_id, lines.claimed_ids);
+  (void)marking->finish(lines.claimed_ids);
   send_lead_exported(state, tenant_id, user_id, std::move(lines.items), file_path);
   if (auto left = fill_remaining(summary, db, tenant_id); !left) return std::unexpected(left.error());
   return PresortExportResult{file_path, std::move(summary)};

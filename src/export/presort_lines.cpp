@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <unordered_set>
 
 #include "core/uuid.hpp"
 #include "db/app_database.hpp"
@@ -41,25 +42,26 @@ void sort_in_mailing_order(std::vector<std::int64_t>& lead_ids, const PieceByLea
   std::ranges::stable_sort(lead_ids, {}, key);
 }
 
-// The pieces of the claims' leads, in the order of the request, from their mailing addresses.
+// The pieces of the claims' leads, in the order of the request, from their mailing
+// addresses; the leads without a court record are dropped from the claims' lead ids.
 std::expected<std::vector<PresortAddress>, std::string> read_pieces(const app::AppState& state,
-                                                                   const ExportClaims& claims) {
+                                                                   ExportClaims& claims) {
   auto addresses = state.leads_db->get_mailing_addresses(claims.lead_ids);
   if (!addresses) return std::unexpected(addresses.error().text());
   std::unordered_map<std::int64_t, std::size_t> at;
   at.reserve(addresses->size());
   for (std::size_t i = 0; i < addresses->size(); ++i) at.emplace((*addresses)[i].id, i);
+  std::unordered_set<std::int64_t> found;
+  found.reserve(at.size());
+  for (const auto& [lead_id, i] : at) found.insert(lead_id);
+  if (auto kept = keep_existing(claims, std::move(found)); !kept) return std::unexpected(kept.error());
   std::vector<PresortAddress> pieces;
-  pieces.reserve(addresses->size());
+  pieces.reserve(claims.lead_ids.size());
   for (std::int64_t lead_id : claims.lead_ids) {
-    auto found = at.find(lead_id);
-    if (found == at.end()) continue;
-    models::ClaimedLead claim;
-    claim.id = claims.claimed_id_by_lead.at(lead_id);
-    claim.lead_id = lead_id;
+    models::ClaimFlags claim{.id = claims.claimed_id_by_lead.at(lead_id), .lead_id = lead_id};
     claim.enriched = claims.enriched_by_claimed.at(claim.id);
     claim.validated = claims.validated_by_claimed.at(claim.id);
-    if (auto piece = presort::build_piece(claim, (*addresses)[found->second])) pieces.push_back(std::move(*piece));
+    if (auto piece = presort::build_piece(claim, (*addresses)[at.at(lead_id)])) pieces.push_back(std::move(*piece));
   }
   return pieces;
 }
@@ -97,7 +99,7 @@ std::expected<PresortedLeads, std::string> presort_leads(const app::AppState& st
   const std::optional<std::string> mailer_id = (*tenant)->usps_mailer_id;
   const presort::MailClass mail_class = presort::parse_mail_class(request.mail_class);
 
-  auto claims = gather_claims(nullptr, state, tenant_id, request.claimed_lead_ids);
+  auto claims = read_claims(state, tenant_id, request.claimed_lead_ids);
   if (!claims) return std::unexpected(claims.error());
   PresortedLeads presorted{.claims = std::move(*claims), .with_imb = mailer_id.has_value()};
   auto pieces = read_pieces(state, presorted.claims);

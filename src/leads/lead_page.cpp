@@ -117,16 +117,33 @@ Statement leads_by_ids_statement(const std::vector<std::int64_t>& ids) {
           {db::Param::untyped(id_array_text(ids))}};
 }
 
+namespace {
+
+// The leads of `ids` joined to the ids unnested, each id once: the planner then knows how
+// many there are and hashes a long list, where "= ANY" plans long and looks each id up in
+// the index.
+std::string of_ids(std::string_view columns, std::string_view joins) {
+  return fmt::format("SELECT {}\nFROM unnest(CAST($1 AS BIGINT[])) AS w(id) JOIN leads l ON l.id = w.id{}", columns,
+                     joins);
+}
+
+db::Param distinct_ids(std::vector<std::int64_t> ids) {
+  std::ranges::sort(ids);
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return db::Param::untyped(id_array_text(ids));
+}
+
+}  // namespace
+
 Statement mailing_addresses_statement(const std::vector<std::int64_t>& ids) {
-  return {"SELECT l.id, d.city, d.state, d.zip, d.street, d.validated_street, d.validated_city, d.validated_state,\n"
-          "  d.validated_zip, d.validated_zip4, d.address_deliverable\n"
-          "FROM leads l LEFT JOIN persons d ON l.defendant_id = d.id WHERE l.id = ANY(CAST($1 AS BIGINT[]))",
-          {db::Param::untyped(id_array_text(ids))}};
+  return {of_ids("l.id, d.city, d.state, d.zip, d.street, d.validated_street, d.validated_city, d.validated_state,\n"
+                 "  d.validated_zip, d.validated_zip4, d.address_deliverable",
+                 " LEFT JOIN persons d ON l.defendant_id = d.id"),
+          {distinct_ids(ids)}};
 }
 
 Statement docket_numbers_statement(const std::vector<std::int64_t>& ids) {
-  return {"SELECT l.id, l.docket_number FROM leads l WHERE l.id = ANY(CAST($1 AS BIGINT[]))",
-          {db::Param::untyped(id_array_text(ids))}};
+  return {of_ids("l.id, l.docket_number", ""), {distinct_ids(ids)}};
 }
 
 std::expected<db::PgResult, db::PgError> LeadsDatabase::read(const Statement& s) const {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -10,7 +11,6 @@
 namespace presort::engine {
 namespace {
 
-constexpr std::uint32_t kZipCount = 100000;
 constexpr std::uint32_t kPrefixCount = 1000;
 constexpr std::int32_t kNoBundle = -1;
 constexpr std::uint32_t kExcluded = UINT32_MAX;
@@ -35,9 +35,19 @@ const std::array<std::uint16_t, kPrefixCount>& aadc_codes() {
   return codes;
 }
 
-// One level's groups: pieces per key and, once qualified, the bundle each key became.
+// One level's groups, of the keys that occur only (ascending): pieces per key and, once
+// qualified, the bundle each key became.
 struct Groups {
-  explicit Groups(std::uint32_t keys) : counts(keys, 0), bundle(keys, kNoBundle) {}
+  explicit Groups(std::vector<std::uint32_t> occurring) : keys(std::move(occurring)) {
+    std::ranges::sort(keys);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    counts.assign(keys.size(), 0);
+    bundle.assign(keys.size(), kNoBundle);
+  }
+  std::size_t slot(std::uint32_t key) const {
+    return static_cast<std::size_t>(std::ranges::lower_bound(keys, key) - keys.begin());
+  }
+  std::vector<std::uint32_t> keys;
   std::vector<std::uint32_t> counts;
   std::vector<std::int32_t> bundle;
 };
@@ -48,8 +58,8 @@ class BundleMaker {
 
   // Makes a bundle of every key with enough pieces, in ascending key order.
   void qualify(Groups& groups, PresortLevel level) {
-    for (std::uint32_t key = 0; key < groups.counts.size(); ++key)
-      if (groups.counts[key] >= kMinBundlePieces) groups.bundle[key] = add(level, key, groups.counts[key]);
+    for (std::size_t slot = 0; slot < groups.keys.size(); ++slot)
+      if (groups.counts[slot] >= kMinBundlePieces) groups.bundle[slot] = add(level, groups.keys[slot], groups.counts[slot]);
   }
 
   std::int32_t add_mixed(std::uint32_t pieces) { return add(PresortLevel::MixedAadc, 0, pieces); }
@@ -90,46 +100,41 @@ class BundleMaker {
   std::uint32_t counter_ = 0;
 };
 
+// Bundles the loose pieces (indexes) of a level's groups that have enough pieces, and keeps
+// in `loose` the pieces that are still without one, in their order.
+template <class Key>
+void bundle_level(std::vector<std::size_t>& loose, Key key_of, PresortLevel level, BundleMaker& maker,
+                  std::vector<std::int32_t>& of_piece) {
+  std::vector<std::uint32_t> keys;
+  keys.reserve(loose.size());
+  for (std::size_t i : loose) keys.push_back(key_of(i));
+  Groups groups(keys);
+  for (std::uint32_t key : keys) ++groups.counts[groups.slot(key)];
+  maker.qualify(groups, level);
+  std::size_t still = 0;
+  for (std::size_t n = 0; n < loose.size(); ++n) {
+    const std::size_t i = loose[n];
+    of_piece[i] = groups.bundle[groups.slot(keys[n])];
+    if (of_piece[i] == kNoBundle) loose[still++] = i;
+  }
+  loose.resize(still);
+}
+
 // The bundle of every eligible piece (an index into `bundles`; excluded pieces, whose zip is
 // kExcluded, keep kNoBundle), made level by level. Since bundles are made by level and then
-// by ascending key, `bundles` is in mailing order.
+// by ascending key, `bundles` is in mailing order. Only the keys that occur are counted, so
+// a few pieces cost little.
 std::vector<std::int32_t> bundle_pieces(const std::vector<std::uint32_t>& zips, std::vector<PresortBundle>& bundles) {
   const auto& codes = aadc_codes();
   BundleMaker maker(bundles);
   std::vector<std::int32_t> of_piece(zips.size(), kNoBundle);
   std::vector<std::size_t> loose;  // pieces without a bundle yet, in index order
-
-  Groups five(kZipCount);
-  for (std::uint32_t zip : zips)
-    if (zip != kExcluded) ++five.counts[zip];
-  maker.qualify(five, PresortLevel::FiveDigit);
-  Groups three(kPrefixCount);
-  for (std::size_t i = 0; i < zips.size(); ++i) {
-    if (zips[i] == kExcluded) continue;
-    of_piece[i] = five.bundle[zips[i]];
-    if (of_piece[i] == kNoBundle) {
-      ++three.counts[zips[i] / 100];
-      loose.push_back(i);
-    }
-  }
-  maker.qualify(three, PresortLevel::ThreeDigit);
-  Groups aadc(kPrefixCount);
-  std::size_t still = 0;
-  for (std::size_t i : loose) {
-    of_piece[i] = three.bundle[zips[i] / 100];
-    if (of_piece[i] == kNoBundle) {
-      ++aadc.counts[codes[zips[i] / 100]];
-      loose[still++] = i;
-    }
-  }
-  loose.resize(still);
-  maker.qualify(aadc, PresortLevel::Aadc);
-  still = 0;
-  for (std::size_t i : loose) {
-    of_piece[i] = aadc.bundle[codes[zips[i] / 100]];
-    if (of_piece[i] == kNoBundle) loose[still++] = i;
-  }
-  loose.resize(still);
+  for (std::size_t i = 0; i < zips.size(); ++i)
+    if (zips[i] != kExcluded) loose.push_back(i);
+  bundle_level(loose, [&](std::size_t i) { return zips[i]; }, PresortLevel::FiveDigit, maker, of_piece);
+  bundle_level(loose, [&](std::size_t i) { return zips[i] / 100; }, PresortLevel::ThreeDigit, maker, of_piece);
+  bundle_level(loose, [&](std::size_t i) { return std::uint32_t{codes[zips[i] / 100]}; }, PresortLevel::Aadc, maker,
+               of_piece);
   if (!loose.empty()) {
     const std::int32_t mixed = maker.add_mixed(static_cast<std::uint32_t>(loose.size()));
     for (std::size_t i : loose) of_piece[i] = mixed;

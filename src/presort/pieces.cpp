@@ -1,7 +1,5 @@
 #include "presort/pieces.hpp"
 
-#include <unordered_set>
-
 #include "claims/store.hpp"
 
 namespace presort {
@@ -18,37 +16,51 @@ std::pair<std::string, std::optional<std::string>> split_zip(const std::string& 
 
 }  // namespace
 
-std::expected<std::vector<models::ClaimedLead>, std::string> select_claimed_leads(
+std::expected<std::vector<models::ClaimFlags>, std::string> select_claimed_leads(
     const db::AppDatabase& db, std::string_view tenant_id, const std::vector<std::string>& requested_ids) {
-  auto all = claims::get_claimed_leads_filtered(db, tenant_id, kClaimedLeadsRead, 0, {});
-  if (!all) return std::unexpected(all.error().text());
-  std::unordered_set<std::string_view> wanted(requested_ids.begin(), requested_ids.end());
-  std::vector<models::ClaimedLead> kept;
-  for (auto& claimed : *all)
-    if (wanted.contains(claimed.id)) kept.push_back(std::move(claimed));
-  return kept;
+  auto kept = claims::get_newest_claim_flags(db, tenant_id, kClaimedLeadsRead, requested_ids);
+  if (!kept) return std::unexpected(kept.error().text());
+  return std::move(*kept);
 }
 
-std::vector<std::int64_t> lead_ids_of(const std::vector<models::ClaimedLead>& claimed) {
+namespace {
+
+template <class Claim>
+std::vector<std::int64_t> lead_ids_in(const std::vector<Claim>& claimed) {
   std::vector<std::int64_t> ids;
   ids.reserve(claimed.size());
   for (const auto& c : claimed) ids.push_back(c.lead_id);
   return ids;
 }
 
-std::unordered_map<std::int64_t, const models::ClaimedLead*> claimed_by_lead(
-    const std::vector<models::ClaimedLead>& claimed) {
-  std::unordered_map<std::int64_t, const models::ClaimedLead*> out;
+template <class Claim>
+std::unordered_map<std::int64_t, const Claim*> by_lead(const std::vector<Claim>& claimed) {
+  std::unordered_map<std::int64_t, const Claim*> out;
   out.reserve(claimed.size());
   for (const auto& c : claimed) out[c.lead_id] = &c;
   return out;
 }
 
+}  // namespace
+
+std::vector<std::int64_t> lead_ids_of(const std::vector<models::ClaimedLead>& claimed) { return lead_ids_in(claimed); }
+std::vector<std::int64_t> lead_ids_of(const std::vector<models::ClaimFlags>& claimed) { return lead_ids_in(claimed); }
+
+std::unordered_map<std::int64_t, const models::ClaimedLead*> claimed_by_lead(
+    const std::vector<models::ClaimedLead>& claimed) {
+  return by_lead(claimed);
+}
+
+std::unordered_map<std::int64_t, const models::ClaimFlags*> claimed_by_lead(
+    const std::vector<models::ClaimFlags>& claimed) {
+  return by_lead(claimed);
+}
+
 namespace {
 
-// A lead and its mailing addresses name the fields alike.
-template <class Lead>
-std::optional<PresortAddress> piece_of(const models::ClaimedLead& claimed, const Lead& lead) {
+// A lead and its mailing addresses name the fields alike, and so do a claimed lead and its flags.
+template <class Claim, class Lead>
+std::optional<PresortAddress> piece_of(const Claim& claimed, const Lead& lead) {
   PresortAddress piece{.claimed_lead_id = claimed.id,
                        .lead_id = lead.id,
                        .is_deliverable = lead.defendant_address_deliverable.value_or(false)};
@@ -73,9 +85,9 @@ std::optional<PresortAddress> piece_of(const models::ClaimedLead& claimed, const
   return piece;
 }
 
-template <class Lead>
+template <class Lead, class Claim>
 std::vector<PresortAddress> pieces_of(const std::vector<Lead>& leads,
-                                      const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed) {
+                                      const std::unordered_map<std::int64_t, const Claim*>& claimed) {
   std::vector<PresortAddress> pieces;
   pieces.reserve(leads.size());
   for (const auto& lead : leads) {
@@ -92,7 +104,7 @@ std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, co
   return piece_of(claimed, lead);
 }
 
-std::optional<PresortAddress> build_piece(const models::ClaimedLead& claimed, const models::MailingAddress& lead) {
+std::optional<PresortAddress> build_piece(const models::ClaimFlags& claimed, const models::MailingAddress& lead) {
   return piece_of(claimed, lead);
 }
 
@@ -102,7 +114,7 @@ std::vector<PresortAddress> build_pieces(const std::vector<models::Lead>& leads,
 }
 
 std::vector<PresortAddress> build_pieces(const std::vector<models::MailingAddress>& leads,
-                                         const std::unordered_map<std::int64_t, const models::ClaimedLead*>& claimed) {
+                                         const std::unordered_map<std::int64_t, const models::ClaimFlags*>& claimed) {
   return pieces_of(leads, claimed);
 }
 

@@ -124,9 +124,7 @@ CommandResult storage_download_file(const app::Args& args, app::CommandContext& 
   if (!opened) return std::unexpected(opened.error());
   auto bytes = worded(opened->provider->download(path));
   if (!bytes) return std::unexpected(bytes.error());
-  Json answer = Json::binary(std::vector<std::uint8_t>{});
-  answer.get_binary().assign(bytes->begin(), bytes->end());
-  return answer;
+  return Json::binary(std::move(*bytes));
 }
 
 CommandResult storage_get_download_url(const app::Args& args, app::CommandContext& context) {

@@ -36,7 +36,7 @@ class StorageProviderTrait {
   virtual StorageResult<void> upload(const std::string& path, std::string_view bytes,
                                      const std::string& content_type) const = 0;
   // NotFound (with the path as given) when nothing is stored under the path.
-  virtual StorageResult<std::string> download(const std::string& path) const = 0;
+  virtual StorageResult<std::vector<std::uint8_t>> download(const std::string& path) const = 0;
   // A file, or a folder with everything below it. The root and the default folders are
   // refused with CannotDeleteDefault. Adds to `removed` each object it deleted, also when
   // it fails part-way.

@@ -89,7 +89,7 @@ StorageResult<void> ZizividoProvider::upload(const std::string& path, std::strin
   return {};
 }
 
-StorageResult<std::string> ZizividoProvider::download(const std::string& path) const {
+StorageResult<std::vector<std::uint8_t>> ZizividoProvider::download(const std::string& path) const {
   if (auto ok = check_paths(path); !ok) return std::unexpected(ok.error());
   auto body = client_.get_object(bucket_, key_of(path));
   if (!body) {

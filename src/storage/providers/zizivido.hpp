@@ -22,7 +22,7 @@ class ZizividoProvider final : public StorageProviderTrait {
 
   StorageResult<std::vector<models::StorageItem>> list(const std::string& path) const override;
   StorageResult<void> upload(const std::string& path, std::string_view bytes, const std::string& content_type) const override;
-  StorageResult<std::string> download(const std::string& path) const override;
+  StorageResult<std::vector<std::uint8_t>> download(const std::string& path) const override;
   using StorageProviderTrait::delete_item;
   StorageResult<void> delete_item(const std::string& path, Removed& removed) const override;
   StorageResult<void> create_folder(const std::string& path) const override;

@@ -135,10 +135,12 @@ Result<void> Client::put_object(const std::string& bucket, const std::string& ke
   return {};
 }
 
-Result<std::string> Client::get_object(const std::string& bucket, const std::string& key) const {
-  auto answer = send(request("GET", bucket, encode_key_path(key)));
+Result<std::vector<std::uint8_t>> Client::get_object(const std::string& bucket, const std::string& key) const {
+  auto r = request("GET", bucket, encode_key_path(key));
+  r.body_as_bytes = true;
+  auto answer = send(r);
   if (!answer) return std::unexpected(answer.error());
-  return std::move(answer->body);
+  return std::move(answer->bytes);
 }
 
 Result<std::int64_t> Client::head_object(const std::string& bucket, const std::string& key) const {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 #include <expected>
 #include <optional>
 #include <string>
@@ -63,7 +64,7 @@ class Client {
   // The body is sent from where it lies, without a copy.
   Result<void> put_object(const std::string& bucket, const std::string& key, std::string_view body,
                           const std::optional<std::string>& content_type) const;
-  Result<std::string> get_object(const std::string& bucket, const std::string& key) const;
+  Result<std::vector<std::uint8_t>> get_object(const std::string& bucket, const std::string& key) const;
   // The content length (0 when the answer gives none).
   Result<std::int64_t> head_object(const std::string& bucket, const std::string& key) const;
   Result<void> copy_object(const std::string& bucket, const std::string& source_key, const std::string& key) const;

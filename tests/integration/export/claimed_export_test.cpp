@@ -141,6 +141,22 @@ TEST_F(ClaimedExport, ThreeLeadsGiveTheExactFileEventsFlagsUsageAndWebhook) {
   EXPECT_EQ(read_file(file), header + "\n" + kLine201 + ",\"A, B\"\n");
 }
 
+// The lines' webhook items are kept only for a "lead_exported" webhook; without one the
+// file and the count stay the same.
+TEST_F(ClaimedExport, WithoutALeadExportedWebhookTheFileAndCountStayTheSame) {
+  s.add_rule("r-tier", "Tier", ExportSetup::set_value("A"), 0, true);
+  const Json ids = {"c201", "c202", "c203"};
+  auto with_hook = run(ids, path("with.csv").string());
+  ASSERT_TRUE(with_hook) << with_hook.error();
+  s.fresh.database.exec("UPDATE webhooks SET events = '[\"lead_claimed\"]' WHERE tenant_id = 't-1'");
+  auto without = run(ids, path("without.csv").string());
+  ASSERT_TRUE(without) << without.error();
+  EXPECT_EQ(without->at("count"), 3);
+  EXPECT_EQ(read_file(path("without.csv")), read_file(path("with.csv")));
+  EXPECT_EQ(s.deliveries("/t1", "lead_exported").size(), 1u);  // the first export's
+  EXPECT_EQ(s.usage("export"), "2/2");
+}
+
 TEST_F(ClaimedExport, RulesAreChosenByIdButAlwaysAppliedEnabledAndInStoredOrder) {
   s.add_rule("r-a", "A", ExportSetup::set_value("a"), 0, true);
   s.add_rule("r-b", "B", ExportSetup::set_value("b"), 1, true);

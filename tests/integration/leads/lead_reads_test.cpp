@@ -159,6 +159,29 @@ TEST_F(LeadReads, ByIdsGivesEachExistingLeadOnce) {
   EXPECT_TRUE(unknown->empty());
 }
 
+// The narrow reads join the ids as a list: a repeated id must still give its lead once.
+TEST_F(LeadReads, DocketNumbersAndMailingAddressesGiveEachExistingLeadOnce) {
+  const Ids asked = {104, 101, 104, 999, 106, 5000000000, 101};
+  auto dockets = leads_->get_docket_numbers(asked);
+  ASSERT_TRUE(dockets) << dockets.error().text();
+  auto addresses = leads_->get_mailing_addresses(asked);
+  ASSERT_TRUE(addresses) << addresses.error().text();
+  Ids docket_ids, address_ids;
+  for (const auto& [id, docket] : *dockets) {
+    docket_ids.push_back(id);
+    EXPECT_EQ(docket, lead(id).docket_number) << id;
+  }
+  for (const auto& a : *addresses) {
+    address_ids.push_back(a.id);
+    EXPECT_EQ(a.defendant_street, lead(a.id).defendant_street) << a.id;
+    EXPECT_EQ(a.defendant_validated_zip4, lead(a.id).defendant_validated_zip4) << a.id;
+  }
+  std::sort(docket_ids.begin(), docket_ids.end());
+  std::sort(address_ids.begin(), address_ids.end());
+  EXPECT_EQ(docket_ids, (Ids{101, 104, 106}));
+  EXPECT_EQ(address_ids, (Ids{101, 104, 106}));
+}
+
 TEST_F(LeadReads, InOrderGivesTheLeadsInTheOrderOfTheIds) {
   auto found = leads_->get_leads_in_order({106, 999, 101, 106, 5000000000, 104, 101});
   ASSERT_TRUE(found) << found.error().text();

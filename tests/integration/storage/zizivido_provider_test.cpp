@@ -31,6 +31,12 @@ class ZizividoProviderTest : public ::testing::Test {
     return out;
   }
 
+  // The stored bytes as text, or `otherwise` when the download fails.
+  std::string downloaded(const std::string& path, const std::string& otherwise = "") {
+    auto bytes = provider_.download(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : otherwise;
+  }
+
   std::string tenant_;
   ZizividoProvider provider_;
 };
@@ -49,7 +55,7 @@ TEST_F(ZizividoProviderTest, KeysWithAwkwardCharactersRoundTrip) {
     ASSERT_TRUE(provider_.upload(path, bytes, "application/octet-stream").has_value());
     auto back = provider_.download("/" + path);
     ASSERT_TRUE(back.has_value()) << back.error().to_string();
-    EXPECT_EQ(*back, bytes);
+    EXPECT_EQ(std::string(back->begin(), back->end()), bytes);
     EXPECT_EQ(provider_.get_size(path).value_or(-1), static_cast<std::int64_t>(bytes.size()));
     EXPECT_TRUE(provider_.exists(path).value_or(false));
   }
@@ -83,12 +89,12 @@ TEST_F(ZizividoProviderTest, FoldersFilesRenameMoveAndDelete) {
   EXPECT_EQ((*documents)[0].size, 5);
   EXPECT_TRUE((*documents)[0].modified_at.has_value());
   EXPECT_EQ((*documents)[1].size, 0);
-  EXPECT_EQ(provider_.download("documents/empty.bin").value_or("x"), "");
+  EXPECT_EQ(downloaded("documents/empty.bin", "x"), "");
 
   ASSERT_TRUE(provider_.rename("/documents/a.txt/", "b.txt").has_value());
   EXPECT_EQ(names("documents"), (std::vector<std::string>{"b.txt", "empty.bin"}));
   ASSERT_TRUE(provider_.move_item("documents/b.txt", "exports/c.txt").has_value());
-  EXPECT_EQ(provider_.download("exports/c.txt").value_or(""), "hello");
+  EXPECT_EQ(downloaded("exports/c.txt", ""), "hello");
 
   auto missing = provider_.move_item("documents/none.txt", "exports/x.txt");
   ASSERT_FALSE(missing.has_value());
@@ -119,11 +125,11 @@ TEST_F(ZizividoProviderTest, AFolderRenamesAndMovesWithEverythingUnderIt) {
   ASSERT_TRUE(provider_.rename("/exports/2026/", "archive-2026").has_value());
   EXPECT_EQ(names("exports"), (std::vector<std::string>{"archive-2026", "2026-old.csv"}));
   EXPECT_EQ(names("exports/archive-2026"), (std::vector<std::string>{"deep", "q1.csv"}));
-  EXPECT_EQ(provider_.download("exports/archive-2026/deep/q2.csv").value_or(""), "c");
+  EXPECT_EQ(downloaded("exports/archive-2026/deep/q2.csv", ""), "c");
   EXPECT_FALSE(provider_.exists("exports/2026").value_or(true));
 
   ASSERT_TRUE(provider_.move_item("exports/archive-2026", "documents/kept").has_value());
-  EXPECT_EQ(provider_.download("documents/kept/q1.csv").value_or(""), "a,b");
+  EXPECT_EQ(downloaded("documents/kept/q1.csv", ""), "a,b");
   EXPECT_EQ(provider_.get_size("documents/kept").value_or(-1), 4);
   EXPECT_EQ(names("exports"), (std::vector<std::string>{"2026-old.csv"}));
 }
@@ -222,7 +228,7 @@ TEST_F(ZizividoProviderTest, RefusedPathsSendNoRequest) {
     EXPECT_EQ(storage_commands::storage_error_to_string(refusal.result.error()), refusal.text);
   }
   EXPECT_EQ(S3Peer::requests_mentioning(tenant_), before);
-  EXPECT_EQ(provider_.download("exports/a.txt").value_or(""), "a");
+  EXPECT_EQ(downloaded("exports/a.txt", ""), "a");
 }
 
 int closed_port() {
