@@ -52,15 +52,15 @@ bool has_name_search(const models::LeadFilter& filter) {
   return filter.defendant_name || filter.plaintiff_name || !filter.plaintiff_names.empty();
 }
 
+// A name search that matches at most this many leads sorts all its matches for a page.
+constexpr std::int64_t kFewNamedLeads = 20000;
+
+bool reads_few_named_leads(const models::LeadFilter& filter, std::optional<std::int64_t> matching) {
+  return has_name_search(filter) && matching && *matching <= kFewNamedLeads;
+}
+
 // Searches whose matches are read whole and kept, when they are at most kKeptIdsAtMost.
 bool reads_whole_order(const models::LeadFilter& filter) { return filter.search_text || has_name_search(filter); }
-
-// A search that matches at most this many leads sorts all its matches for a page.
-constexpr std::int64_t kFewMatches = 20000;
-
-bool reads_few_matches(const models::LeadFilter& filter, std::optional<std::int64_t> matching) {
-  return reads_whole_order(filter) && matching && *matching <= kFewMatches;
-}
 
 }  // namespace
 
@@ -89,18 +89,17 @@ LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const 
   const bool blanks_last = key != kFilingDate;
   if (key == kLatestEventDate) {
     statements.runs = next_hearing_runs(where, direction);
-  } else if (blanks_last && !reads_few_matches(filter, matching)) {
+  } else if (blanks_last && !reads_few_named_leads(filter, matching)) {
     // The leads with a value in the column's index order, then the others by id.
     statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id {} AND {} IS NOT NULL", from, key)),
                                fmt::format("{} {}, l.id {}", key, direction, direction), where.bind()});
     statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id {} AND {} IS NULL", from, key)),
                                fmt::format("l.id {}", direction), where.bind()});
-  } else if (reads_few_matches(filter, matching)) {
-    // A search's matches scatter over the filing order, where the planner expects them
+  } else if (reads_few_named_leads(filter, matching)) {
+    // A name search's matches scatter over the filing order, where the planner expects them
     // evenly spread: walking an order's index to the page visits many times the leads it
-    // guesses. Few matches are found as the count finds them (from the persons a name
-    // matches, from the trigram indexes of a text), then sorted in one statement, blanks
-    // last; the OFFSET 0 keeps the planner from walking the order instead.
+    // guesses. Few matches are found from the persons the names match (the count's plan),
+    // then sorted; the OFFSET 0 keeps the planner from walking the order instead.
     statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id FROM (SELECT l.id, {} {} OFFSET 0) AS l",
                                                                     sort_expression(sort_by), from)),
                                fmt::format("{} {}{}, l.id {}", key, direction, blanks_last ? " NULLS LAST" : "", direction),
@@ -242,7 +241,7 @@ std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
 
   if (reads_whole_order(filter) && sliceable) {
     // A search's matches are costly to find again for every page: a few are read whole, in
-    // page order (found as the count finds them, then sorted), and kept, so
+    // page order (a name's matches from the persons it names, then sorted), and kept, so
     // that a page flip takes its ids from the list; their number is the count. Only more
     // matches than are kept are counted, and their page read, as any other filter's.
     auto whole = whole_order(lead_page_statements(filter, sort_by, sort_order, 0), kKeptIdsAtMost);
