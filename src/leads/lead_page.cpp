@@ -162,6 +162,19 @@ std::expected<std::int64_t, LeadsError> LeadsDatabase::kept_count(const Statemen
   return total;
 }
 
+std::expected<std::int32_t, LeadsError> LeadsDatabase::append_ids(const Statement& s,
+                                                                 std::vector<std::int64_t>& ids) const {
+  auto rows = read(s);
+  if (!rows) return std::unexpected(query_failure(rows.error()));
+  for (int i = 0; i < rows->rows(); ++i) {
+    db::Row row(*rows, i);
+    std::int32_t id = row.i32(0);
+    if (row.error()) return std::unexpected(query_failure(*row.error()));
+    ids.push_back(id);
+  }
+  return rows->rows();
+}
+
 std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::page_ids(const LeadPageStatements& statements,
                                                                              std::int32_t limit, std::int32_t offset,
                                                                              std::vector<Statement>* ran) const {
@@ -172,15 +185,9 @@ std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::page_ids(con
     const std::int32_t wanted = limit - static_cast<std::int32_t>(ids.size());
     const Statement page = run.page(wanted, skip);
     if (ran) ran->push_back(page);
-    auto rows = read(page);
-    if (!rows) return std::unexpected(query_failure(rows.error()));
-    for (int i = 0; i < rows->rows(); ++i) {
-      db::Row row(*rows, i);
-      std::int32_t id = row.i32(0);
-      if (row.error()) return std::unexpected(query_failure(*row.error()));
-      ids.push_back(id);
-    }
-    const auto found = static_cast<std::int32_t>(rows->rows());
+    auto read_ids = append_ids(page, ids);
+    if (!read_ids) return std::unexpected(read_ids.error());
+    const std::int32_t found = *read_ids;
     if (found == wanted || r + 1 == statements.runs.size()) break;
     // The page goes on into the next run: how many leads this run holds decides where.
     std::int64_t run_size = skip + found;
@@ -201,14 +208,7 @@ std::expected<std::optional<std::vector<std::int64_t>>, LeadsError> LeadsDatabas
   for (const OrderedIds& run : statements.runs) {
     Statement all = run.page(static_cast<std::int32_t>(at_most + 1 - static_cast<std::int64_t>(ids.size())), 0);
     all.parallel_workers = kWideReadWorkers;
-    auto rows = read(all);
-    if (!rows) return std::unexpected(query_failure(rows.error()));
-    for (int i = 0; i < rows->rows(); ++i) {
-      db::Row row(*rows, i);
-      std::int32_t id = row.i32(0);
-      if (row.error()) return std::unexpected(query_failure(*row.error()));
-      ids.push_back(id);
-    }
+    if (auto read_ids = append_ids(all, ids); !read_ids) return std::unexpected(read_ids.error());
     if (static_cast<std::int64_t>(ids.size()) > at_most) return std::optional<std::vector<std::int64_t>>();
   }
   return ids;

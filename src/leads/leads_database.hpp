@@ -141,6 +141,8 @@ class LeadsDatabase {
   std::expected<db::PgResult, db::PgError> read(const Statement& s) const;
   // The count of `count`, kept or counted now (and then kept).
   std::expected<std::int64_t, LeadsError> kept_count(const Statement& count) const;
+  // Runs `s`, whose rows are lead ids, adding them to `ids`; answers how many it read.
+  std::expected<std::int32_t, LeadsError> append_ids(const Statement& s, std::vector<std::int64_t>& ids) const;
   // Every id of the runs of `statements` in page order; none when they are more than `at_most`.
   std::expected<std::optional<std::vector<std::int64_t>>, LeadsError> whole_order(
       const LeadPageStatements& statements, std::int64_t at_most) const;
