@@ -76,4 +76,13 @@ xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -r" \
 # keys and data, which hold secrets on purpose).
 mapfile -t outputs < <(find "$services" -name '*.log' -type f; echo "$ZZ_PROGRAM_LOG_DIR"; echo "$build_dir/Testing/Temporary")
 bash "$root/scripts/scan-secrets.sh" "$ZZ_TEST_SECRETS_FILE" "${outputs[@]}" || status=1
+# A failed run keeps the services' logs and the programs' output, which go with the services'
+# folder, for finding out what happened.
+if [ "$status" -ne 0 ]; then
+  kept="$build_dir/Testing/failed-run-$(date +%Y%m%d-%H%M%S)"
+  mkdir -p "$kept"
+  find "$services" -path "$ZZ_PROGRAM_LOG_DIR" -prune -o -name '*.log' -type f -exec cp --backup=numbered -t "$kept" {} +
+  cp -r "$ZZ_PROGRAM_LOG_DIR" "$kept/"
+  echo "[test] the services' logs and the programs' output are kept in $kept"
+fi
 exit "$status"

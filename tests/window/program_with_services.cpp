@@ -68,8 +68,25 @@ void ProgramWithServices::sign_in() {
   }));
   press_button("Sign in");
   ASSERT_TRUE(wait_until([&] { return host->eval("return !!document.querySelector('aside[aria-label=Sidebar]');") == true; }))
-      << host->process().all_stderr();
-  ASSERT_TRUE(sign_in_window_gone());
+      << sign_in_state();
+  ASSERT_TRUE(sign_in_window_gone()) << sign_in_state();
+}
+
+// Where a sign-in that did not finish stands: the main page, the sign-in window's page and
+// the provider's requests of this client (method and path only: the rest carries codes).
+std::string ProgramWithServices::sign_in_state() {
+  std::string text = "main page: " + host->eval("return document.body.innerText.slice(0, 300);").dump();
+  text += "\nsign-in windows shown: " + std::to_string(sign_in_windows().size());
+  text += "\nsign-in page: " +
+          host->eval_answer("return document.title + ' | ' + location.origin + location.pathname;", "auth-login").dump();
+  text += "\nprovider requests:";
+  try {
+    for (const auto& request : idp.control("requests"))
+      text += " " + request.value("method", std::string()) + " " + request.value("path", std::string()) + ";";
+  } catch (const std::exception& error) {
+    text += std::string(" (not read: ") + error.what() + ")";
+  }
+  return text + "\nprogram output:\n" + host->process().all_stderr();
 }
 
 bool ProgramWithServices::wait_for(const std::string& script, const std::function<bool(const PageJson&)>& shows,

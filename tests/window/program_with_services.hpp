@@ -95,6 +95,7 @@ class ProgramWithServices : public ::testing::Test {
   std::unique_ptr<WindowHost> host;
 
  private:
+  std::string sign_in_state();
   std::string move_onto(const std::string& find);
   std::string wait_move_onto(const std::string& find);
   std::filesystem::path grab(const std::string& name);
