@@ -78,15 +78,17 @@ std::expected<void, app::OpenWindowError> ProgramHandle::open_window(app::Outsid
     config.resizable = false;
     config.always_on_top = true;
     config.focus = true;
-    Window& window = shell_.open_window(config, "about:blank", outside_context());
-    // A fixed-size window takes its size from its content.
-    gtk_widget_set_size_request(GTK_WIDGET(window.view()), request.width, request.height);
-    // The hook lives as long as the web view: closing the window drops it.
-    g_signal_connect_data(window.view(), "decide-policy", G_CALLBACK(on_decide_policy),
-                          new app::NavigationHook(std::move(request.navigation_hook)), drop_hook, GConnectFlags(0));
-    trust_extra_ca(window.view(), outside_context());
+    // Loaded once, with the hook already in place: a blank page loaded first could still
+    // be committing on a busy machine and take the place of the sign-in page.
+    Window& window = shell_.open_window(config, request.url, outside_context(), [&](Window& opened) {
+      // A fixed-size window takes its size from its content.
+      gtk_widget_set_size_request(GTK_WIDGET(opened.view()), request.width, request.height);
+      // The hook lives as long as the web view: closing the window drops it.
+      g_signal_connect_data(opened.view(), "decide-policy", G_CALLBACK(on_decide_policy),
+                            new app::NavigationHook(std::move(request.navigation_hook)), drop_hook, GConnectFlags(0));
+      trust_extra_ca(opened.view(), outside_context());
+    });
     gtk_widget_grab_focus(GTK_WIDGET(window.view()));
-    window.load(request.url);
     return {};
   });
 }

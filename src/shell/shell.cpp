@@ -74,11 +74,13 @@ void Shell::finish_start() {
   for (auto& held : std::exchange(held_, {})) invoke(*held.from, std::move(held.message), std::move(held.responder));
 }
 
-Window& Shell::open_window(const WindowConfig& config, const std::string& uri, WebKitWebContext* web_context) {
+Window& Shell::open_window(const WindowConfig& config, const std::string& uri, WebKitWebContext* web_context,
+                           const std::function<void(Window&)>& before_load) {
   windows_.push_back(std::make_unique<Window>(*this, config, web_context));
   Window& window = *windows_.back();
   std::string address = uri.empty() ? local_uri(config.page) : uri;
   window.keep_local(is_local_uri(address));
+  if (before_load) before_load(window);
   window.load(address);
   return window;
 }

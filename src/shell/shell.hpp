@@ -51,8 +51,10 @@ class Shell {
 
   // Opens a window showing `uri` (empty: the config's local page). A window opened on a
   // local page stays on local pages. Ends the event loop when the last window closes.
+  // `before_load` sees the window before its page starts loading (to connect its handlers).
   Window& open_window(const WindowConfig& config, const std::string& uri = {},
-                      WebKitWebContext* web_context = nullptr);
+                      WebKitWebContext* web_context = nullptr,
+                      const std::function<void(Window&)>& before_load = {});
   Window* window(std::string_view label);
   std::vector<Window*> windows();
 
