@@ -1,7 +1,7 @@
 #include "org/invitation_commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "org/admin_gate.hpp"
 #include "org/invitation_email.hpp"
 #include "org/invitation_link.hpp"

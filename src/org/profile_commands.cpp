@@ -1,7 +1,7 @@
 #include "org/profile_commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "org/admin_gate.hpp"
 #include "org/profile_input.hpp"
 #include "org/profile_store.hpp"
