@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "db/app_database.hpp"
 
 namespace bench {

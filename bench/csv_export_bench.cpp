@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.hpp"
-#include "app/app_state.hpp"
+#include "command/app_handle.hpp"
+#include "command/app_state.hpp"
 #include "db/app_database.hpp"
 #include "export/export_commands.hpp"
 #include "gender/gender_database.hpp"

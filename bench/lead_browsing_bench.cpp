@@ -34,19 +34,19 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_state.hpp"
 #include "app/command_table.hpp"
-#include "app/dispatcher.hpp"
 #include "auth/current_session.hpp"
 #include "auth/current_user.hpp"
-#include "keystore/simple_keystore.hpp"
-#include "webhooks/webhook_dispatcher.hpp"
+#include "command/app_state.hpp"
+#include "command/check_args.hpp"
 #include "db/app_database.hpp"
 #include "db/connect_options.hpp"
 #include "db/statement_log.hpp"
+#include "keystore/simple_keystore.hpp"
 #include "leads/filter_options.hpp"
 #include "leads/lead_page.hpp"
 #include "leads/leads_database.hpp"
+#include "webhooks/webhook_dispatcher.hpp"
 
 #include "psql_session.hpp"
 

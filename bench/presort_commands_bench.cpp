@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/args.hpp"
-#include "app/command.hpp"
 #include "bench_tenant.hpp"
+#include "command/args.hpp"
+#include "command/command.hpp"
 #include "export/presort_export.hpp"
 #include "peak_memory.hpp"
 #include "presort/commands.hpp"

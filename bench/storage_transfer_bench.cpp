@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "app/dispatcher.hpp"
 #include "core/base64.hpp"
 #include "core/byte_json.hpp"

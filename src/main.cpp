@@ -1,3 +1,4 @@
+#include "app/shipped_program.hpp"
 #include "shell/run.hpp"
 
-int main() { return shell::run(); }
+int main() { return shell::run(app::shipped_program()); }

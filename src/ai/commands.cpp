@@ -4,9 +4,9 @@
 #include "ai/letter.hpp"
 #include "ai/prompts.hpp"
 #include "ai/quota.hpp"
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
 #include "auth/editor_access.hpp"
+#include "command/app_state.hpp"
 
 namespace ai {
 namespace {

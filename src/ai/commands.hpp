@@ -2,7 +2,7 @@
 // letter generation (not for viewers) and the tenant's generation history.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace ai {
 

@@ -5,8 +5,8 @@
 #include "analytics/filings_over_time.hpp"
 #include "analytics/summary_stats.hpp"
 #include "analytics/top_lists.hpp"
-#include "app/app_state.hpp"
 #include "auth/current_session.hpp"
+#include "command/app_state.hpp"
 
 namespace analytics {
 namespace {

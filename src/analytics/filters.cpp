@@ -3,32 +3,30 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "core/json_fields.hpp"
 #include "db/text_array.hpp"
 
 namespace analytics {
 
 namespace reader = core::reader;
+namespace json_fields = core::json_fields;
 
-core::Json AnalyticsFilters::to_json() const {
-  core::Json j = core::Json::object();
-  j["date_from"] = core::nullable(date_from);
-  j["date_to"] = core::nullable(date_to);
-  j["counties"] = core::nullable(counties);
-  j["case_types"] = core::nullable(case_types);
-  j["courts"] = core::nullable(courts);
-  return j;
-}
+namespace {
+
+constexpr auto kFields = std::tuple{
+    json_fields::optional("date_from", &AnalyticsFilters::date_from, reader::text),
+    json_fields::optional("date_to", &AnalyticsFilters::date_to, reader::text),
+    json_fields::optional("counties", &AnalyticsFilters::counties, reader::text_list),
+    json_fields::optional("case_types", &AnalyticsFilters::case_types, reader::text_list),
+    json_fields::optional("courts", &AnalyticsFilters::courts, reader::text_list),
+};
+
+}  // namespace
+
+core::Json AnalyticsFilters::to_json() const { return json_fields::write(*this, kFields); }
 
 reader::Result<AnalyticsFilters> AnalyticsFilters::read(const core::Json& value) {
-  AnalyticsFilters f;
-  reader::RecordReader r(value, "AnalyticsFilterRequest", 5);
-  r.optional("date_from", f.date_from, reader::text);
-  r.optional("date_to", f.date_to, reader::text);
-  r.optional("counties", f.counties, reader::text_list);
-  r.optional("case_types", f.case_types, reader::text_list);
-  r.optional("courts", f.courts, reader::text_list);
-  if (auto done = r.finish(); !done) return std::unexpected(done.error());
-  return f;
+  return json_fields::read<AnalyticsFilters>(value, "AnalyticsFilterRequest", kFields);
 }
 
 namespace {

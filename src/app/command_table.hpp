@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace app {
 

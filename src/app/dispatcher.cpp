@@ -3,33 +3,9 @@
 #include <fmt/format.h>
 
 #include "app/command_table.hpp"
+#include "command/check_args.hpp"
 
 namespace app {
-
-std::string command_not_found(std::string_view name) {
-  return fmt::format("Command {} not found", name);
-}
-
-std::optional<std::string> check_args(const Command& command, const core::Json& args) {
-  for (const auto& spec : command.args) {
-    const core::Json* value = nullptr;
-    if (args.is_object()) {
-      auto it = args.find(spec.key);
-      if (it != args.end()) value = &*it;
-    }
-    std::string detail;
-    if (!value) {
-      if (spec.optional) continue;
-      detail = fmt::format("command {} missing required key {}", command.name, spec.key);
-    } else if (auto ok = spec.check(*value); !ok) {
-      detail = ok.error();
-    } else {
-      continue;
-    }
-    return fmt::format("invalid args `{}` for command `{}`: {}", spec.key, command.name, detail);
-  }
-  return std::nullopt;
-}
 
 Dispatcher::Dispatcher(core::TaskPool& pool, CommandContext context)
     : pool_(pool), context_(context) {}
@@ -53,26 +29,6 @@ void Dispatcher::run(const Command& command, Invocation& invocation) {
     CommandContext context = context_;
     return command.handler(Args(invocation.args), context);
   }));
-}
-
-CommandResult run_guarded(const std::function<CommandResult()>& body) {
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    return std::unexpected(fmt::format("Internal error: {}", e.what()));
-  } catch (...) {
-    return std::unexpected(std::string("Internal error: unknown exception"));
-  }
-}
-
-void answer(Responder& responder, const CommandResult& result) {
-  try {
-    if (result) responder.resolve(*result);
-    else responder.reject(result.error());
-  } catch (const std::exception& e) {
-    // Writing the answer failed (out of memory, say); the page still hears once.
-    responder.reject(fmt::format("Internal error: {}", e.what()));
-  }
 }
 
 }  // namespace app

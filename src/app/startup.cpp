@@ -8,8 +8,8 @@
 #include <future>
 #include <string>
 
-#include "app/data_folder.hpp"
 #include "app/instance_lock.hpp"
+#include "command/data_folder.hpp"
 #include "core/console.hpp"
 #include "crypto/master_key.hpp"
 #include "db/app_database.hpp"

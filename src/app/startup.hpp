@@ -7,8 +7,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/app_handle.hpp"
-#include "app/app_state.hpp"
+#include "command/app_handle.hpp"
+#include "command/app_state.hpp"
 
 namespace app {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/app_handle.hpp"
 #include "auth/auth_error.hpp"
+#include "command/app_handle.hpp"
 
 namespace auth {
 

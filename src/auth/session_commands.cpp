@@ -1,11 +1,11 @@
 #include "auth/session_commands.hpp"
 
-#include "app/app_handle.hpp"
-#include "app/app_state.hpp"
 #include "auth/current_session.hpp"
 #include "auth/current_user.hpp"
 #include "auth/sign_in.hpp"
 #include "auth/token_refresh.hpp"
+#include "command/app_handle.hpp"
+#include "command/app_state.hpp"
 #include "db/app_database.hpp"
 
 namespace auth {

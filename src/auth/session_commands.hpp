@@ -3,7 +3,7 @@
 // Safe from any worker thread.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace auth {
 

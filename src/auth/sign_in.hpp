@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_handle.hpp"
 #include "auth/auth_state.hpp"
 #include "auth/records.hpp"
+#include "command/app_handle.hpp"
 #include "db/app_database.hpp"
 #include "models/tenant.hpp"
 #include "models/user.hpp"

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app_handle.hpp"
 #include "auth/auth_state.hpp"
 #include "auth/records.hpp"
+#include "command/app_handle.hpp"
 
 namespace auth {
 

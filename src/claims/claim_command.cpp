@@ -1,8 +1,8 @@
 #include "claims/claim_command.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/editor_access.hpp"
 #include "claims/claim.hpp"
+#include "command/app_state.hpp"
 #include "webhooks/webhook_dispatcher.hpp"
 
 namespace claims {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 #include "models/claimed_lead.hpp"
 
 namespace claims {

@@ -1,8 +1,8 @@
 #include "claims/dashboard_command.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
 #include "claims/store.hpp"
+#include "command/app_state.hpp"
 #include "db/usage_stats.hpp"
 #include "models/dashboard_stats.hpp"
 

@@ -1,9 +1,9 @@
 #include "claims/details_command.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
 #include "claims/claimed_lead_view.hpp"
 #include "claims/store.hpp"
+#include "command/app_state.hpp"
 #include "leads/leads_database.hpp"
 
 namespace claims {

@@ -2,11 +2,11 @@
 
 #include <unordered_map>
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
 #include "claims/claimed_lead_view.hpp"
 #include "claims/filing_date_prefilter.hpp"
 #include "claims/store.hpp"
+#include "command/app_state.hpp"
 
 namespace claims {
 namespace {

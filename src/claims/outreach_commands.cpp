@@ -1,7 +1,7 @@
 #include "claims/outreach_commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/editor_access.hpp"
+#include "command/app_state.hpp"
 
 namespace claims {
 namespace {

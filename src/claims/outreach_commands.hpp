@@ -3,8 +3,8 @@
 // null. Each call is independent; safe to run any number at once.
 #pragma once
 
-#include "app/command.hpp"
 #include "claims/outreach_store.hpp"
+#include "command/command.hpp"
 
 namespace claims {
 

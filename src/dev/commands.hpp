@@ -1,7 +1,7 @@
 // Command bodies of the developer console's access check. Safe from any thread.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace dev {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 #include "core/uuid.hpp"
 #include "dev/dev_access.hpp"
 #include "dev/store_support.hpp"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "core/unicode_case.hpp"
 #include "core/utf8.hpp"
 #include "dev/guard.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace dev {
 

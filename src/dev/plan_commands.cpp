@@ -1,6 +1,6 @@
 #include "dev/plan_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "dev/guard.hpp"
 #include "dev/plan_store.hpp"
 

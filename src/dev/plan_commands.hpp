@@ -3,7 +3,7 @@
 // at once.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace dev {
 

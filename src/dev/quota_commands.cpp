@@ -1,6 +1,6 @@
 #include "dev/quota_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "dev/guard.hpp"
 #include "dev/quota_store.hpp"
 

@@ -1,6 +1,6 @@
 #include "dev/tenant_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "dev/guard.hpp"
 #include "dev/tenant_store.hpp"
 

@@ -3,7 +3,7 @@
 // once.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace dev {
 

@@ -1,38 +1,45 @@
 #include "dev/tenant_records.hpp"
 
+#include "core/json_fields.hpp"
+
 namespace dev {
 
 namespace reader = core::reader;
+namespace json_fields = core::json_fields;
 
-core::Json DevTenantInfo::to_json() const {
-  core::Json j = core::Json::object();
-  j["id"] = id;
-  j["name"] = name;
-  j["plan_id"] = core::nullable(plan_id);
-  j["plan_name"] = core::nullable(plan_name);
-  j["created_at"] = created_at;
-  j["user_count"] = user_count;
-  j["claimed_leads_count"] = claimed_leads_count;
-  return j;
-}
+namespace {
+
+constexpr auto kTenantFields = std::tuple{
+    json_fields::required("id", &DevTenantInfo::id),
+    json_fields::required("name", &DevTenantInfo::name),
+    json_fields::optional("plan_id", &DevTenantInfo::plan_id),
+    json_fields::optional("plan_name", &DevTenantInfo::plan_name),
+    json_fields::required("created_at", &DevTenantInfo::created_at),
+    json_fields::required("user_count", &DevTenantInfo::user_count),
+    json_fields::required("claimed_leads_count", &DevTenantInfo::claimed_leads_count),
+};
+
+constexpr auto kCreateFields = std::tuple{
+    json_fields::required("name", &DevCreateTenantRequest::name, reader::text),
+    json_fields::optional("plan_id", &DevCreateTenantRequest::plan_id, reader::text),
+};
+
+constexpr auto kUpdateFields = std::tuple{
+    json_fields::required("tenant_id", &DevUpdateTenantRequest::tenant_id, reader::text),
+    json_fields::optional("name", &DevUpdateTenantRequest::name, reader::text),
+    json_fields::optional("plan_id", &DevUpdateTenantRequest::plan_id, reader::text),
+};
+
+}  // namespace
+
+core::Json DevTenantInfo::to_json() const { return json_fields::write(*this, kTenantFields); }
 
 reader::Result<DevCreateTenantRequest> DevCreateTenantRequest::read(const core::Json& value) {
-  DevCreateTenantRequest r;
-  reader::RecordReader rr(value, "DevCreateTenantRequest", 2);
-  rr.required("name", r.name, reader::text);
-  rr.optional("plan_id", r.plan_id, reader::text);
-  if (auto done = rr.finish(); !done) return std::unexpected(done.error());
-  return r;
+  return json_fields::read<DevCreateTenantRequest>(value, "DevCreateTenantRequest", kCreateFields);
 }
 
 reader::Result<DevUpdateTenantRequest> DevUpdateTenantRequest::read(const core::Json& value) {
-  DevUpdateTenantRequest r;
-  reader::RecordReader rr(value, "DevUpdateTenantRequest", 3);
-  rr.required("tenant_id", r.tenant_id, reader::text);
-  rr.optional("name", r.name, reader::text);
-  rr.optional("plan_id", r.plan_id, reader::text);
-  if (auto done = rr.finish(); !done) return std::unexpected(done.error());
-  return r;
+  return json_fields::read<DevUpdateTenantRequest>(value, "DevUpdateTenantRequest", kUpdateFields);
 }
 
 }  // namespace dev

@@ -1,6 +1,6 @@
 #include "dev/user_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "dev/guard.hpp"
 #include "dev/user_store.hpp"
 

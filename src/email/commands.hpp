@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace email {
 

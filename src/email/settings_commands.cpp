@@ -1,6 +1,6 @@
 #include "email/commands.hpp"
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "core/console.hpp"
 #include "email/settings_store.hpp"
 #include "email/smtp_transport.hpp"

@@ -1,9 +1,9 @@
 #include "email/tenant_secrets.hpp"
 
+#include "auth/admin_access.hpp"
 #include "crypto/master_key.hpp"
 #include "crypto/stored_secret.hpp"
 #include "keystore/simple_keystore.hpp"
-#include "org/admin_gate.hpp"
 
 namespace email {
 
@@ -14,7 +14,7 @@ std::expected<crypto::Key, std::string> tenant_key(const app::AppState& state, s
 }
 
 std::expected<AdminTenant, std::string> admin_tenant_with_key(const app::AppState& state, std::string_view refusal) {
-  auto current = org::get_current_admin_and_tenant(*state.app_db, refusal);
+  auto current = auth::get_current_admin_and_tenant(*state.app_db, refusal);
   if (!current) return std::unexpected(current.error());
   auto key = tenant_key(state, current->second.id);
   if (!key) return std::unexpected(key.error());

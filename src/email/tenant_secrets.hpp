@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "crypto/aes_gcm.hpp"
 #include "crypto/crypto_error.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "email/commands.hpp"
 #include "email/email_service.hpp"
 #include "email/settings_store.hpp"

@@ -1,7 +1,7 @@
 #include "enrichment/commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/editor_access.hpp"
+#include "command/app_state.hpp"
 #include "enrichment/enrich_lead.hpp"
 #include "enrichment/pipeline.hpp"
 #include "enrichment/service_requests.hpp"

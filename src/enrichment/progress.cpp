@@ -1,6 +1,6 @@
 #include "enrichment/progress.hpp"
 
-#include "app/app_handle.hpp"
+#include "command/app_handle.hpp"
 
 namespace enrichment {
 

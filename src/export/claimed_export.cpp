@@ -1,7 +1,7 @@
 // The claimed-lead exports: the claims' court records, read a slice at a time, become the
 // standard lines with the custom columns, written to a local file or collected for cloud
 // storage, then the bookkeeping.
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "db/usage.hpp"
 #include "export/csv_file.hpp"
 #include "export/effective_rules.hpp"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "models/user.hpp"
 #include "webhooks/event_data.hpp"
 

@@ -1,7 +1,7 @@
 #include "export/export_commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/editor_access.hpp"
+#include "command/app_state.hpp"
 #include "export/presort_export.hpp"
 
 namespace exports {

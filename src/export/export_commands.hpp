@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 #include "export/export_records.hpp"
 
 namespace exports {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <unordered_set>
 
-#include "app/app_handle.hpp"
-#include "app/app_state.hpp"
 #include "claims/store.hpp"
+#include "command/app_handle.hpp"
+#include "command/app_state.hpp"
 #include "db/app_database.hpp"
 #include "export/court_record_reads.hpp"
 #include "export/first_name.hpp"

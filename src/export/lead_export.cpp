@@ -2,9 +2,9 @@
 // (as claim_leads claims them), then written with the 20 lead columns to a local file.
 #include <unordered_set>
 
-#include "app/app_state.hpp"
 #include "claims/claim_command.hpp"
 #include "claims/store.hpp"
+#include "command/app_state.hpp"
 #include "db/usage.hpp"
 #include "export/csv_file.hpp"
 #include "export/effective_rules.hpp"

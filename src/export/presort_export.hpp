@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "export/presort_records.hpp"
 
 namespace exports {

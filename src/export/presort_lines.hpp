@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "export/csv_rows.hpp"
 #include "export/export_data.hpp"
 #include "export/presort_export.hpp"

@@ -1,8 +1,8 @@
 #include "export/rule_commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
 #include "auth/editor_access.hpp"
+#include "command/app_state.hpp"
 #include "export/rule_store.hpp"
 #include "export/rule_test.hpp"
 

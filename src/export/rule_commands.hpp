@@ -2,7 +2,7 @@
 // tenant's rules (viewers only list them), and the rule test, which needs no session.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace exports {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_state.hpp"
 #include "auth/current_session.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "dev/dev_access.hpp"
 #include "gender/gender_database.hpp"
 #include "gender/upload.hpp"

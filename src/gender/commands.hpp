@@ -2,7 +2,7 @@
 // worker thread at once with the others.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace gender {
 

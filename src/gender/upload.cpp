@@ -6,7 +6,7 @@
 #include <set>
 #include <unordered_set>
 
-#include "app/app_handle.hpp"
+#include "command/app_handle.hpp"
 #include "core/console.hpp"
 #include "db/app_database.hpp"
 #include "db/app_db/connection_reads.hpp"

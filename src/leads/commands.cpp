@@ -2,8 +2,8 @@
 
 #include <future>
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "leads/enrichment_scrub.hpp"
 #include "leads/leads_database.hpp"
 #include "models/lead_filter.hpp"

@@ -4,7 +4,7 @@
 // is independent; safe to run any number at once.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace leads {
 

@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "core/json_fields.hpp"
+
 namespace models {
 
 namespace reader = core::reader;
-using core::nullable;
+namespace json_fields = core::json_fields;
 
 namespace {
 
@@ -56,42 +58,30 @@ reader::Result<EmailProvider> EmailProvider::read(const core::Json& value) {
   return EmailProvider(static_cast<Value>(*index));
 }
 
-core::Json EmailSettings::to_json() const {
-  core::Json j = core::Json::object();
-  j["provider"] = provider.to_json();
-  j["enabled"] = enabled;
-  j["smtp_host"] = nullable(smtp_host);
-  j["smtp_port"] = nullable(smtp_port);
-  j["smtp_username"] = nullable(smtp_username);
-  j["smtp_password"] = nullable(smtp_password);
-  j["smtp_use_tls"] = smtp_use_tls;
-  j["api_key"] = nullable(api_key);
-  j["api_domain"] = nullable(api_domain);
-  j["from_email"] = nullable(from_email);
-  j["from_name"] = nullable(from_name);
-  j["reply_to"] = nullable(reply_to);
-  j["updated_at"] = nullable(updated_at);
-  return j;
-}
+namespace {
+
+constexpr auto kSettingsFields = std::tuple{
+    json_fields::required("provider", &EmailSettings::provider, EmailProvider::read),
+    json_fields::required("enabled", &EmailSettings::enabled, reader::boolean),
+    json_fields::optional("smtp_host", &EmailSettings::smtp_host, reader::text),
+    json_fields::optional("smtp_port", &EmailSettings::smtp_port, reader::i32),
+    json_fields::optional("smtp_username", &EmailSettings::smtp_username, reader::text),
+    json_fields::optional("smtp_password", &EmailSettings::smtp_password, reader::text),
+    json_fields::required("smtp_use_tls", &EmailSettings::smtp_use_tls, reader::boolean),
+    json_fields::optional("api_key", &EmailSettings::api_key, reader::text),
+    json_fields::optional("api_domain", &EmailSettings::api_domain, reader::text),
+    json_fields::optional("from_email", &EmailSettings::from_email, reader::text),
+    json_fields::optional("from_name", &EmailSettings::from_name, reader::text),
+    json_fields::optional("reply_to", &EmailSettings::reply_to, reader::text),
+    json_fields::optional("updated_at", &EmailSettings::updated_at, reader::text),
+};
+
+}  // namespace
+
+core::Json EmailSettings::to_json() const { return json_fields::write(*this, kSettingsFields); }
 
 reader::Result<EmailSettings> EmailSettings::read(const core::Json& value) {
-  EmailSettings s;
-  reader::RecordReader r(value, "EmailSettings", 13);
-  r.required("provider", s.provider, EmailProvider::read);
-  r.required("enabled", s.enabled, reader::boolean);
-  r.optional("smtp_host", s.smtp_host, reader::text);
-  r.optional("smtp_port", s.smtp_port, reader::i32);
-  r.optional("smtp_username", s.smtp_username, reader::text);
-  r.optional("smtp_password", s.smtp_password, reader::text);
-  r.required("smtp_use_tls", s.smtp_use_tls, reader::boolean);
-  r.optional("api_key", s.api_key, reader::text);
-  r.optional("api_domain", s.api_domain, reader::text);
-  r.optional("from_email", s.from_email, reader::text);
-  r.optional("from_name", s.from_name, reader::text);
-  r.optional("reply_to", s.reply_to, reader::text);
-  r.optional("updated_at", s.updated_at, reader::text);
-  if (auto done = r.finish(); !done) return std::unexpected(done.error());
-  return s;
+  return json_fields::read<EmailSettings>(value, "EmailSettings", kSettingsFields);
 }
 
 }  // namespace models

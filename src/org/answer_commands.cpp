@@ -1,7 +1,7 @@
 #include "org/answer_commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "core/lower_case.hpp"
 #include "core/utc_time.hpp"
 #include "db/transaction.hpp"

@@ -1,8 +1,8 @@
 #include "org/invitation_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "auth/admin_access.hpp"
 #include "auth/current_user.hpp"
-#include "org/admin_gate.hpp"
+#include "command/app_state.hpp"
 #include "org/invitation_email.hpp"
 #include "org/invitation_link.hpp"
 #include "org/invitation_store.hpp"
@@ -11,6 +11,10 @@ namespace org {
 namespace {
 
 using app::CommandResult;
+using auth::get_current_admin_and_tenant;
+
+constexpr std::string_view kOnlyAdminsInvite = "Only admins can invite users";
+constexpr std::string_view kOnlyAdminsCancel = "Only admins can cancel invitations";
 
 // Best effort: nothing here can fail the invitation that was stored. Whether a message went out.
 bool email_invitee(const app::AppState& state, const models::User& inviter, const models::Tenant& tenant,

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "core/console.hpp"
 #include "email/email_service.hpp"
 #include "email/html_frame.hpp"

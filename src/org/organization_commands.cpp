@@ -1,7 +1,7 @@
 #include "org/organization_commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "db/transaction.hpp"
 #include "org/membership_store.hpp"
 

@@ -1,8 +1,8 @@
 #include "org/profile_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "auth/admin_access.hpp"
 #include "auth/current_user.hpp"
-#include "org/admin_gate.hpp"
+#include "command/app_state.hpp"
 #include "org/profile_input.hpp"
 #include "org/profile_store.hpp"
 
@@ -10,6 +10,10 @@ namespace org {
 namespace {
 
 using app::CommandResult;
+using auth::get_current_admin_and_tenant;
+
+constexpr std::string_view kOnlyAdminsUpdateDetails = "Only admins can update organization details";
+constexpr std::string_view kOnlyAdminsUpdateMailerId = "Only admins can update USPS Mailer ID";
 
 // The record as read back after a write, or `missing` when it is gone.
 template <class Record>

@@ -1,7 +1,7 @@
 #include "presort/commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "leads/leads_database.hpp"
 #include "presort/pieces.hpp"
 #include "presort/preview.hpp"

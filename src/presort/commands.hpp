@@ -2,7 +2,7 @@
 // preview of a presort of selected claimed leads. Open to every role; safe from any thread.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace presort {
 

@@ -1,8 +1,8 @@
 #include "saved_searches/commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
 #include "auth/editor_access.hpp"
+#include "command/app_state.hpp"
 #include "models/lead_filter.hpp"
 #include "saved_searches/store.hpp"
 #include "webhooks/webhook_dispatcher.hpp"

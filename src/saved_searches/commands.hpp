@@ -3,7 +3,7 @@
 // Each call is independent; safe to run any number at once.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace saved_searches {
 

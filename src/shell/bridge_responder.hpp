@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "app/dispatcher.hpp"
+#include "command/invocation.hpp"
 
 namespace shell {
 

@@ -5,7 +5,8 @@
 #include <functional>
 #include <map>
 
-#include "app/args.hpp"
+#include "command/args.hpp"
+#include "command/check_args.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/shell.hpp"
 #include "shell/window.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.hpp"
+#include "command/app_handle.hpp"
 #include "core/json.hpp"
 
 namespace shell {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/dispatcher.hpp"
+#include "command/invocation.hpp"
 #include "core/json.hpp"
 
 namespace shell {

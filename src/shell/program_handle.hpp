@@ -6,7 +6,7 @@
 
 #include <webkit2/webkit2.h>
 
-#include "app/app_handle.hpp"
+#include "command/app_handle.hpp"
 
 namespace shell {
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/startup.hpp"
 #include "core/env_file.hpp"
 #include "shell/plugins/plugins.hpp"
 #include "shell/shell_builder.hpp"
@@ -59,16 +58,15 @@ std::expected<AppContext, std::string> build_app_context() {
   return context;
 }
 
-CommandHandler program_command_handler() {
-  auto dispatcher = std::make_shared<std::unique_ptr<app::Dispatcher>>();
-  return [dispatcher](Shell& shell, app::Invocation invocation) {
-    if (!*dispatcher)
-      *dispatcher = std::make_unique<app::Dispatcher>(shell.pool(), app::CommandContext{shell.state(), &shell.handle()});
-    return (*dispatcher)->dispatch(std::move(invocation));
+CommandHandler program_command_handler(const app::Program& program) {
+  auto router = std::make_shared<app::Router>();
+  return [router, make_router = program.router](Shell& shell, app::Invocation invocation) {
+    if (!*router) *router = make_router(shell.pool(), app::CommandContext{shell.state(), &shell.handle()});
+    return (*router)(std::move(invocation));
   };
 }
 
-int run(const RunOptions& options) {
+int run(const app::Program& program, const RunOptions& options) {
   core::load_dotenv();
 
   ShellBuilder builder;
@@ -76,9 +74,9 @@ int run(const RunOptions& options) {
       .plugin(dialog_plugin())
       .plugin(fs_plugin())
       .plugin(updater_plugin())
-      .plugin(process_plugin());
-  builder.setup([](Shell& shell) { shell.manage(app::run_setup_hook(shell.handle())); });
-  builder.invoke_handler(options.command_handler ? options.command_handler : program_command_handler());
+      .plugin(process_plugin(program.release_for_successor, program.successor_failed));
+  builder.setup([setup = program.setup](Shell& shell) { shell.manage(setup(shell.handle())); });
+  builder.invoke_handler(options.command_handler ? options.command_handler : program_command_handler(program));
 
   auto context = context_on_large_stack(options.build_context ? options.build_context : build_app_context);
   if (!context) fail("error while building the application context: " + context.error());

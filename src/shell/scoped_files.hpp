@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace shell::scoped {
 

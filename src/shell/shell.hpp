@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_handle.hpp"
-#include "app/app_state.hpp"
-#include "app/dispatcher.hpp"
+#include "command/app_handle.hpp"
+#include "command/app_state.hpp"
+#include "command/invocation.hpp"
 #include "core/task_pool.hpp"
 #include "shell/app_context.hpp"
 #include "shell/file_scope.hpp"

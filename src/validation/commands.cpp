@@ -1,7 +1,7 @@
 #include "validation/commands.hpp"
 
-#include "app/app_state.hpp"
 #include "auth/editor_access.hpp"
+#include "command/app_state.hpp"
 #include "validation/pipeline.hpp"
 #include "validation/validate_address.hpp"
 

@@ -3,7 +3,7 @@
 // its progress in events. Not for viewers.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace validation {
 

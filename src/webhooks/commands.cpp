@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "app/app_state.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "core/utc_time.hpp"
 #include "crypto/stored_secret.hpp"
 #include "db/app_database.hpp"

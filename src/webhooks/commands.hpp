@@ -3,7 +3,7 @@
 // any number at once.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace webhooks {
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "core/json_fields.hpp"
+
 namespace webhooks {
 
 namespace reader = core::reader;
+namespace json_fields = core::json_fields;
 
 std::string_view event_text(WebhookEvent event) {
   switch (event) {
@@ -16,43 +19,47 @@ std::string_view event_text(WebhookEvent event) {
   return "";
 }
 
-core::Json Webhook::to_json() const {
-  core::Json j = core::Json::object();
-  j["id"] = id;
-  j["name"] = name;
-  j["url"] = url;
-  j["secret"] = core::nullable(secret);
-  j["enabled"] = enabled;
-  j["events"] = events;
-  j["created_at"] = created_at;
-  j["updated_at"] = updated_at;
-  j["last_triggered_at"] = core::nullable(last_triggered_at);
-  j["last_status"] = core::nullable(last_status);
-  return j;
-}
+namespace {
+
+constexpr auto kWebhookFields = std::tuple{
+    json_fields::required("id", &Webhook::id),
+    json_fields::required("name", &Webhook::name),
+    json_fields::required("url", &Webhook::url),
+    json_fields::optional("secret", &Webhook::secret),
+    json_fields::required("enabled", &Webhook::enabled),
+    json_fields::required("events", &Webhook::events),
+    json_fields::required("created_at", &Webhook::created_at),
+    json_fields::required("updated_at", &Webhook::updated_at),
+    json_fields::optional("last_triggered_at", &Webhook::last_triggered_at),
+    json_fields::optional("last_status", &Webhook::last_status),
+};
+
+constexpr auto kCreateFields = std::tuple{
+    json_fields::required("name", &CreateWebhookRequest::name, reader::text),
+    json_fields::required("url", &CreateWebhookRequest::url, reader::text),
+    json_fields::optional("secret", &CreateWebhookRequest::secret, reader::text),
+    json_fields::required("events", &CreateWebhookRequest::events, reader::text_list),
+};
+
+constexpr auto kUpdateFields = std::tuple{
+    json_fields::required("id", &UpdateWebhookRequest::id, reader::text),
+    json_fields::required("name", &UpdateWebhookRequest::name, reader::text),
+    json_fields::required("url", &UpdateWebhookRequest::url, reader::text),
+    json_fields::optional("secret", &UpdateWebhookRequest::secret, reader::text),
+    json_fields::required("enabled", &UpdateWebhookRequest::enabled, reader::boolean),
+    json_fields::required("events", &UpdateWebhookRequest::events, reader::text_list),
+};
+
+}  // namespace
+
+core::Json Webhook::to_json() const { return json_fields::write(*this, kWebhookFields); }
 
 reader::Result<CreateWebhookRequest> CreateWebhookRequest::read(const core::Json& value) {
-  CreateWebhookRequest r;
-  reader::RecordReader rr(value, "CreateWebhookRequest", 4);
-  rr.required("name", r.name, reader::text);
-  rr.required("url", r.url, reader::text);
-  rr.optional("secret", r.secret, reader::text);
-  rr.required("events", r.events, reader::text_list);
-  if (auto done = rr.finish(); !done) return std::unexpected(done.error());
-  return r;
+  return json_fields::read<CreateWebhookRequest>(value, "CreateWebhookRequest", kCreateFields);
 }
 
 reader::Result<UpdateWebhookRequest> UpdateWebhookRequest::read(const core::Json& value) {
-  UpdateWebhookRequest r;
-  reader::RecordReader rr(value, "UpdateWebhookRequest", 6);
-  rr.required("id", r.id, reader::text);
-  rr.required("name", r.name, reader::text);
-  rr.required("url", r.url, reader::text);
-  rr.optional("secret", r.secret, reader::text);
-  rr.required("enabled", r.enabled, reader::boolean);
-  rr.required("events", r.events, reader::text_list);
-  if (auto done = rr.finish(); !done) return std::unexpected(done.error());
-  return r;
+  return json_fields::read<UpdateWebhookRequest>(value, "UpdateWebhookRequest", kUpdateFields);
 }
 
 std::vector<Webhook> select_webhooks(const std::vector<Webhook>& webhooks, WebhookEvent event) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/command_table.hpp"
-#include "app/dispatcher.hpp"
+#include "command/check_args.hpp"
 #include "core/byte_json.hpp"
 #include "core/json.hpp"
 #include "shell/bridge_message.hpp"

@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "app/app_handle.hpp"
+#include "command/app_handle.hpp"
 #include "app/dispatcher.hpp"
 #include "app/startup.hpp"
 #include "core/env_file.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.hpp"
+#include "command/app_handle.hpp"
 #include "core/http_client.hpp"
 #include "walk/redirect_walk.hpp"
 

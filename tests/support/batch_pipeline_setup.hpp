@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.hpp"
+#include "command/app_handle.hpp"
 #include "db/app_database.hpp"
 #include "enrichment/progress.hpp"
 #include "enrichment/rate_limiter.hpp"

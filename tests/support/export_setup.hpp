@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_handle.hpp"
-#include "app/app_state.hpp"
-#include "app/command.hpp"
+#include "command/app_handle.hpp"
+#include "command/app_state.hpp"
+#include "command/command.hpp"
 #include "core/json.hpp"
 #include "support/fresh_app_database.hpp"
 #include "support/recording_handle.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_handle.hpp"
+#include "command/app_handle.hpp"
 #include "core/json.hpp"
 
 namespace testing_support {

@@ -26,6 +26,7 @@
 #include <map>
 #include <string>
 
+#include "app/shipped_program.hpp"
 #include "core/json.hpp"
 #include "shell/run.hpp"
 #include "shell/window.hpp"
@@ -352,11 +353,12 @@ int main() {
       return context;
     };
   }
-  auto program = shell::program_command_handler();
-  options.command_handler = [program](shell::Shell& shell, app::Invocation invocation) {
+  const app::Program program = app::shipped_program();
+  auto routed = shell::program_command_handler(program);
+  options.command_handler = [routed](shell::Shell& shell, app::Invocation invocation) {
     if (test_command(shell, invocation)) return true;
-    return program(shell, std::move(invocation));
+    return routed(shell, std::move(invocation));
   };
   options.on_ready = [](shell::Shell& shell) { new Driver(shell); };
-  return shell::run(options);
+  return shell::run(program, options);
 }

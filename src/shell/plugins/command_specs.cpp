@@ -1,6 +1,6 @@
 #include "shell/plugins/command_specs.hpp"
 
-#include "app/dispatcher.hpp"
+#include "command/check_args.hpp"
 #include "shell/bytes_codec.hpp"
 
 namespace shell {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/args.hpp"
+#include "command/args.hpp"
 
 namespace shell {
 

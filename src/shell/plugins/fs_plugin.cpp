@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "command/invocation.hpp"
 #include "shell/bytes_codec.hpp"
 #include "shell/file_scope.hpp"
 #include "shell/scoped_files.hpp"

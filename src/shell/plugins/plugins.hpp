@@ -2,6 +2,7 @@
 // process. Each serves the commands of its family; see plugin.hpp.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "shell/plugin.hpp"
@@ -12,6 +13,7 @@ std::unique_ptr<Plugin> opener_plugin();
 std::unique_ptr<Plugin> dialog_plugin();
 std::unique_ptr<Plugin> fs_plugin();
 std::unique_ptr<Plugin> updater_plugin();
-std::unique_ptr<Plugin> process_plugin();
+// `release` runs before the successor starts, `retake` when it could not be started.
+std::unique_ptr<Plugin> process_plugin(std::function<void()> release, std::function<void()> retake);
 
 }  // namespace shell

@@ -8,10 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/data_folder.hpp"
-#include "app/instance_lock.hpp"
 #include "shell/plugins/plugins.hpp"
 
 namespace shell {
@@ -41,6 +40,8 @@ std::string own_executable() {
 
 class ProcessPlugin : public Plugin {
  public:
+  ProcessPlugin(std::function<void()> release, std::function<void()> retake)
+      : release_(std::move(release)), retake_(std::move(retake)) {}
   std::string_view family() const override { return "process"; }
 
   bool handle(const ShellCall& call) override {
@@ -54,12 +55,12 @@ class ProcessPlugin : public Plugin {
     argv.push_back(nullptr);
     GError* error = nullptr;
     // The successor takes the data folder's lock at its start.
-    app::release_instance_lock();
+    if (release_) release_();
     // The new process keeps the environment, the working folder and the standard streams.
     if (!g_spawn_async(nullptr, argv.data(), nullptr,
                        GSpawnFlags(G_SPAWN_FILE_AND_ARGV_ZERO | G_SPAWN_CHILD_INHERITS_STDIN),
                        nullptr, nullptr, nullptr, &error)) {
-      app::acquire_instance_lock(app::user_data_folder());
+      if (retake_) retake_();
       call.responder->reject(std::string("failed to restart: ") + (error ? error->message : "unknown error"));
       if (error) g_error_free(error);
       return true;
@@ -68,10 +69,16 @@ class ProcessPlugin : public Plugin {
     std::fflush(stderr);
     std::_Exit(0);
   }
+
+ private:
+  std::function<void()> release_;
+  std::function<void()> retake_;
 };
 
 }  // namespace
 
-std::unique_ptr<Plugin> process_plugin() { return std::make_unique<ProcessPlugin>(); }
+std::unique_ptr<Plugin> process_plugin(std::function<void()> release, std::function<void()> retake) {
+  return std::make_unique<ProcessPlugin>(std::move(release), std::move(retake));
+}
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 #include "storage/commands/file_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "core/byte_json.hpp"
 #include "storage/access.hpp"
 #include "storage/commands/content_type.hpp"

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 #include "storage/providers/storage_provider_trait.hpp"
 
 namespace storage_commands {

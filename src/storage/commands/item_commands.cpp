@@ -1,6 +1,6 @@
 #include "storage/commands/item_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "core/byte_json.hpp"
 #include "storage/commands/content_type.hpp"
 #include "storage/commands/session.hpp"

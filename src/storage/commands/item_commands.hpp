@@ -3,7 +3,7 @@
 // answers the interface's error texts. Each call is independent; safe to run at once.
 #pragma once
 
-#include "app/command.hpp"
+#include "command/command.hpp"
 
 namespace storage_commands {
 

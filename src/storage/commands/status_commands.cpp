@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "storage/commands/session.hpp"
 #include "storage/init.hpp"
 

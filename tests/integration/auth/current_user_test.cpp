@@ -5,9 +5,9 @@
 #include <chrono>
 #include <future>
 
-#include "app/app_state.hpp"
 #include "auth/current_session.hpp"
 #include "auth/current_user.hpp"
+#include "command/app_state.hpp"
 #include "gender/commands.hpp"
 #include "gender/gender_database.hpp"
 #include "support/fresh_app_database.hpp"

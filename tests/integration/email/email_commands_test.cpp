@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "crypto/master_key.hpp"
 #include "crypto/stored_secret.hpp"
 #include "email/commands.hpp"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "app/app_handle.hpp"
+#include "command/app_handle.hpp"
 #include "gender/upload.hpp"
 #include "support/fresh_app_database.hpp"
 #include "support/signed_in_harness.hpp"

@@ -3,7 +3,7 @@
 // members and viewers, and the two webhook events.
 #include <gtest/gtest.h>
 
-#include "app/app_state.hpp"
+#include "command/app_state.hpp"
 #include "auth/current_session.hpp"
 #include "keystore/simple_keystore.hpp"
 #include "saved_searches/commands.hpp"

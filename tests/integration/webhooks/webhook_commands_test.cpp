@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "app/app_state.hpp"
 #include "app/command_table.hpp"
-#include "app/dispatcher.hpp"
 #include "auth/current_session.hpp"
+#include "command/app_state.hpp"
+#include "command/check_args.hpp"
 #include "crypto/master_key.hpp"
 #include "support/fresh_app_database.hpp"
 #include "support/test_session.hpp"

@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "app/command_table.hpp"
+#include "command/check_args.hpp"
+#include "command/invocation.hpp"
 
 using core::Json;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/args.hpp"
+#include "command/args.hpp"
 #include "shell/bytes_codec.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // Command arguments read from the invocation's own object.
-#include "app/args.hpp"
+#include "command/args.hpp"
 
 #include <gtest/gtest.h>
 

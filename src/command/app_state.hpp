@@ -7,6 +7,8 @@
 
 #include "core/task_pool.hpp"
 
+// Declared only: src/app/ builds the services and the features use them; naming them here
+// needs none of their headers.
 namespace db { class AppDatabase; }
 namespace leads { class LeadsDatabase; }
 namespace gender { class GenderDatabase; }

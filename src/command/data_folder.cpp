@@ -1,4 +1,4 @@
-#include "app/data_folder.hpp"
+#include "command/data_folder.hpp"
 
 #include <pwd.h>
 #include <sys/stat.h>
