@@ -56,15 +56,15 @@ auto entry(const Map& map, const Key& key) -> std::optional<typename Map::mapped
 
 // The header, then one line per lead of the parts added, in their order, through `out`
 // (buffer() to append to, end_line()); `format` gives header(columns) and
-// append(out, row, values). The columns of the rules are found once per export.
+// append(out, row, values). The rules are compiled once per export.
 template <class Out, class Format = StandardLines>
 class LineWriter {
  public:
   LineWriter(Out& out, const std::vector<models::ExportRule>& rules, Format format = {})
-      : out_(out), rules_(rules), format_(std::move(format)), columns_(get_distinct_target_columns(rules)) {}
+      : out_(out), format_(std::move(format)), rules_(rules) {}
 
   std::expected<void, std::string> header() {
-    out_.buffer() += format_.header(columns_);
+    out_.buffer() += format_.header(rules_.columns());
     return out_.end_line();
   }
 
@@ -83,12 +83,12 @@ class LineWriter {
           .lead = lead,
           .is_enriched = enriched,
           .is_validated = validated};
-      if (!columns_.empty()) values_ = evaluate_rules_for_row_data(rules_, columns_, row);
-      format_.append(out_.buffer(), row, values_);
+      const auto& values = rules_.evaluate(row);
+      format_.append(out_.buffer(), row, values);
       if (auto ended = out_.end_line(); !ended) return std::unexpected(ended.error());
       if (lines_.items) {
         lines_.items->push_back(build_exported_lead(lead, enriched));
-        set_custom_fields(lines_.items->back(), columns_, values_);
+        set_custom_fields(lines_.items->back(), rules_.columns(), values);
       }
       lines_.claimed_ids.push_back(claims.claimed_id_by_lead.at(lead.id));
     }
@@ -104,10 +104,8 @@ class LineWriter {
 
  private:
   Out& out_;
-  const std::vector<models::ExportRule>& rules_;
   const Format format_;
-  const std::vector<std::string> columns_;
-  std::vector<std::string> values_;
+  RowRules rules_;
   Lines lines_;
 };
 

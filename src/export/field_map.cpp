@@ -13,10 +13,4 @@ std::string normalize_field_name(std::string_view name) {
   return key;
 }
 
-std::optional<std::string> get_field_value(const FieldMap& fields, std::string_view name) {
-  auto it = fields.find(normalize_field_name(name));
-  if (it == fields.end()) return std::nullopt;
-  return it->second;
-}
-
 }  // namespace exports

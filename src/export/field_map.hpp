@@ -1,9 +1,8 @@
-// The named text values of one exported row that export rules read, and the lookup of a
-// rule's field name in them. Pure functions; safe from any thread.
+// The named text values of one exported row that export rules read, and the form of a rule's
+// field name that finds them. Pure functions; safe from any thread.
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +14,5 @@ using FieldMap = std::map<std::string, std::string, std::less<>>;
 // A field name as keys are written: trimmed, fully lower-cased, " " and "-" made "_", so
 // "Claim Amount", " claim-amount " and "CLAIM_AMOUNT" all give "claim_amount".
 std::string normalize_field_name(std::string_view name);
-
-// The value under the normalized `name`, or nullopt.
-std::optional<std::string> get_field_value(const FieldMap& fields, std::string_view name);
 
 }  // namespace exports

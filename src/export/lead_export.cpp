@@ -72,22 +72,21 @@ std::expected<ExportResult, std::string> export_leads_csv_impl(app::AppHandle* h
   if (auto claimed = claim_held_leads(state, tenant_id, user_id, *leads); !claimed)
     return std::unexpected(claimed.error());
 
-  const auto rules = get_effective_rules(*state.app_db, tenant_id, rule_ids);
-  const auto columns = get_distinct_target_columns(rules);
+  RowRules rules(get_effective_rules(*state.app_db, tenant_id, rule_ids));
+  const auto& columns = rules.columns();
   if (auto written = file->write_line(build_lead_export_header(columns)); !written)
     return std::unexpected(written.error());
   const auto genders = predict_genders(handle, state, *leads, true);
 
   std::vector<webhooks::ExportedLead> items;
   items.reserve(leads->size());
-  std::vector<std::string> values;
   for (const auto& lead : *leads) {
     auto found = genders.find(lead.id);
     const std::optional<std::string> gender =
         found == genders.end() ? std::nullopt : std::optional<std::string>(found->second);
     // Rules see no charges and never an enriched or validated lead here.
     const StandardRowData row{.judge_name = lead.judge_name, .predicted_gender = gender, .lead = lead};
-    if (!columns.empty()) values = evaluate_rules_for_row_data(rules, columns, row);
+    const auto& values = rules.evaluate(row);
     append_lead_export_line(file->buffer(), lead, gender, values);
     if (auto ended = file->end_line(); !ended) return std::unexpected(ended.error());
     items.push_back(build_exported_lead(lead, false));

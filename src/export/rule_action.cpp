@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
+#include <type_traits>
 
-#include "core/unicode_case.hpp"
 #include "core/utf8.hpp"
 #include "export/rule_numbers.hpp"
 
@@ -15,9 +14,8 @@ using models::MathOperation;
 using models::NumberFormat;
 using models::RoundDirection;
 
-double source_number(const models::CalculationAction& c, const FieldMap& fields) {
-  const std::string text = without_money_signs(get_field_value(fields, c.source_field).value_or("0"));
-  return parse_number(core::trim_white_space(text)).value_or(0.0);
+std::string_view value_at(SlotValues values, const std::optional<Slot>& slot, std::string_view absent) {
+  return slot ? std::string_view(values[*slot]) : absent;
 }
 
 double operate(MathOperation operation, double operand, double v) {
@@ -44,45 +42,10 @@ double round_to_step(double v, const models::CalculationAction& c) {
   return v;
 }
 
-}  // namespace
-
-std::optional<std::string> fill_template(std::string_view text, const FieldMap& fields, std::size_t max_size) {
-  // "{Key}" names the key whose first character it upper-cases; the index of those is only
-  // built when a name is not a key itself.
-  std::optional<std::map<std::string, const std::string*, std::less<>>> upper_firsts;
-  const auto value_of = [&](std::string_view name) -> const std::string* {
-    if (auto exact = fields.find(name); exact != fields.end()) return &exact->second;
-    if (!upper_firsts) {
-      upper_firsts.emplace();
-      for (const auto& [key, value] : fields) upper_firsts->try_emplace(core::upper_first(key), &value);
-    }
-    auto upper = upper_firsts->find(name);
-    return upper == upper_firsts->end() ? nullptr : upper->second;
-  };
-  std::string out;
-  std::size_t start = 0;
-  for (std::size_t open; (open = text.find('{', start)) != std::string_view::npos;) {
-    const std::size_t close = text.find('}', open + 1);
-    if (close == std::string_view::npos) break;
-    const std::string* value = value_of(text.substr(open + 1, close - open - 1));
-    // Text a value brings in is never read again; an unknown name stays as written.
-    const std::size_t resume = value ? close + 1 : open + 1;
-    const std::string_view kept = text.substr(start, open - start);
-    const std::string_view put = value ? std::string_view(*value) : text.substr(open, 1);
-    if (out.size() + kept.size() + put.size() > max_size) return std::nullopt;
-    out.append(kept).append(put);
-    start = resume;
-  }
-  if (out.size() + (text.size() - start) > max_size) return std::nullopt;
-  out.append(text.substr(start));
-  return out;
-}
-
-namespace {
-}  // namespace
-
-double calculate(const models::CalculationAction& c, const FieldMap& fields) {
-  double v = source_number(c, fields);
+// The number a calculation computes from its source's text, before it is formatted.
+double calculate(const models::CalculationAction& c, std::string_view source) {
+  const std::string text = without_money_signs(source);
+  double v = parse_number(core::trim_white_space(text)).value_or(0.0);
   if (c.input_is_cents) v /= 100.0;
   v = operate(c.operation, c.operand, v);
   v = round_to_step(v, c);
@@ -103,36 +66,60 @@ std::string format_number(double v, const models::CalculationAction& c) {
   return {};
 }
 
-std::optional<std::string> execute_action(const models::RuleAction& action, const FieldMap& fields,
-                                          std::size_t max_size) {
+}  // namespace
+
+CompiledAction::CompiledAction(const models::RuleAction& action, FieldSlots& slots)
+    : action_(std::visit(
+          [&](const auto& a) -> decltype(action_) {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, models::CalculationAction>) return Calculation{a, slots.find(a.source_field)};
+            else if constexpr (std::is_same_v<A, models::SetValueAction>) return a;
+            else if constexpr (std::is_same_v<A, models::CopyFieldAction>) return Copy{slots.find(a.source_field)};
+            else return CompiledTemplate(a.text, slots);
+          },
+          action)) {}
+
+std::optional<std::string> CompiledAction::run(SlotValues values, std::size_t max_size) const {
   struct Run {
-    const FieldMap& fields;
+    SlotValues values;
     std::size_t max_size;
-    std::optional<std::string> operator()(const models::CalculationAction& c) const {
-      return format_number(calculate(c, fields), c);
+    std::optional<std::string> operator()(const Calculation& c) const {
+      return format_number(calculate(c.calculation, value_at(values, c.source, "0")), c.calculation);
     }
     std::optional<std::string> operator()(const models::SetValueAction& a) const { return a.value; }
-    std::optional<std::string> operator()(const models::CopyFieldAction& a) const {
-      return get_field_value(fields, a.source_field).value_or("");
-    }
-    std::optional<std::string> operator()(const models::TemplateAction& a) const {
-      return fill_template(a.text, fields, max_size);
-    }
+    std::optional<std::string> operator()(const Copy& a) const { return std::string(value_at(values, a.source, "")); }
+    std::optional<std::string> operator()(const CompiledTemplate& t) const { return t.fill(values, max_size); }
   };
-  auto text = std::visit(Run{fields, max_size}, action);
+  auto text = std::visit(Run{values, max_size}, action_);
   if (text && text->size() > max_size) return std::nullopt;
   return text;
 }
 
+std::string CompiledAction::run(SlotValues values) const {
+  return *run(values, std::numeric_limits<std::size_t>::max());
+}
+
+CompiledFallback::CompiledFallback(const models::RuleFallback& fallback, FieldSlots& slots) {
+  if (auto* d = std::get_if<models::DefaultValueFallback>(&fallback)) text_ = d->value;
+  if (auto* o = std::get_if<models::OriginalFieldFallback>(&fallback)) field_ = slots.find(o->field);
+}
+
+std::string CompiledFallback::value(SlotValues values) const { return std::string(value_at(values, field_, text_)); }
+
 std::string execute_action(const models::RuleAction& action, const FieldMap& fields) {
-  return *execute_action(action, fields, std::numeric_limits<std::size_t>::max());
+  MappedFields mapped(fields);
+  return CompiledAction(action, mapped.slots).run(mapped.values);
+}
+
+std::optional<std::string> execute_action(const models::RuleAction& action, const FieldMap& fields,
+                                          std::size_t max_size) {
+  MappedFields mapped(fields);
+  return CompiledAction(action, mapped.slots).run(mapped.values, max_size);
 }
 
 std::string apply_fallback(const models::RuleFallback& fallback, const FieldMap& fields) {
-  if (auto* d = std::get_if<models::DefaultValueFallback>(&fallback)) return d->value;
-  if (auto* o = std::get_if<models::OriginalFieldFallback>(&fallback))
-    return get_field_value(fields, o->field).value_or("");
-  return {};
+  MappedFields mapped(fields);
+  return CompiledFallback(fallback, mapped.slots).value(mapped.values);
 }
 
 }  // namespace exports

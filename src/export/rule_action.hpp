@@ -1,34 +1,53 @@
-// What a rule writes into its column: its action's text when its conditions hold, else its
-// fallback's. Never fails. Pure functions; safe from any thread.
+// What a rule writes into its column, compiled once against the field slots of the rows it
+// will read: its action's text when its conditions hold, else its fallback's. Never fails.
+// Immutable once built: several threads may run one at once.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <variant>
 
 #include "export/field_map.hpp"
+#include "export/field_slots.hpp"
+#include "export/rule_template.hpp"
 #include "models/export_rule.hpp"
 
 namespace exports {
 
+class CompiledAction {
+ public:
+  CompiledAction(const models::RuleAction& action, FieldSlots& slots);
+
+  std::string run(SlotValues values) const;
+  // The same, or none when the text would be longer than `max_size` bytes.
+  std::optional<std::string> run(SlotValues values, std::size_t max_size) const;
+
+ private:
+  struct Calculation {
+    models::CalculationAction calculation;
+    std::optional<Slot> source;
+  };
+  struct Copy {
+    std::optional<Slot> source;
+  };
+  std::variant<Calculation, models::SetValueAction, Copy, CompiledTemplate> action_;
+};
+
+class CompiledFallback {
+ public:
+  CompiledFallback(const models::RuleFallback& fallback, FieldSlots& slots);
+  std::string value(SlotValues values) const;
+
+ private:
+  std::string text_;           // a default value; empty for the others
+  std::optional<Slot> field_;  // the original field's slot
+};
+
+// An action, or a fallback, compiled for and run on one field map.
 std::string execute_action(const models::RuleAction& action, const FieldMap& fields);
-// The same, or none when the text would be longer than `max_size` bytes.
 std::optional<std::string> execute_action(const models::RuleAction& action, const FieldMap& fields,
                                           std::size_t max_size);
-
-// `text` with every "{key}" of a field replaced by its value in one pass from left to right:
-// the text a value brings in is never expanded again. "{Key}" names the key whose first
-// character upper-cases to it when no key is "Key" itself; any other "{...}" stays. None
-// when the result would be longer than `max_size` bytes.
-std::optional<std::string> fill_template(std::string_view text, const FieldMap& fields, std::size_t max_size);
-
 std::string apply_fallback(const models::RuleFallback& fallback, const FieldMap& fields);
-
-// The number a calculation computes, before it is formatted.
-double calculate(const models::CalculationAction& calculation, const FieldMap& fields);
-
-// The text of `value` in a calculation's output format.
-std::string format_number(double value, const models::CalculationAction& calculation);
 
 }  // namespace exports

@@ -56,6 +56,9 @@ HarnessProcess::HarnessProcess(HarnessOptions options) {
   std::vector<char*> envp;
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
+  std::vector<char*> argv = {exe.data()};
+  for (auto& a : options.args) argv.push_back(a.data());
+  argv.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -64,8 +67,7 @@ HarnessProcess::HarnessProcess(HarnessOptions options) {
     dup2(out[1], 1);
     dup2(err[1], 2);
     if (!options.working_dir.empty() && chdir(options.working_dir.c_str()) != 0) _exit(126);
-    char* argv[] = {exe.data(), nullptr};
-    execve(exe.c_str(), argv, envp.data());
+    execve(exe.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   ::close(in[0]);

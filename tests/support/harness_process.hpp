@@ -28,6 +28,7 @@ struct HarnessOptions {
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
   std::string working_dir;  // empty: this process's
   std::string executable;   // empty: the built command harness
+  std::vector<std::string> args;  // passed after the executable's name
 };
 
 class HarnessProcess {

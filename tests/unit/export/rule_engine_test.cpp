@@ -1,4 +1,5 @@
-// The rule engine: clauses, calculations and formats, columns and fallbacks.
+// The rule engine: clauses, calculations and formats, columns and fallbacks, and rules
+// compiled once for the rows of an export.
 #include "export/rule_engine.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 
 #include "export/rule_action.hpp"
 #include "export/rule_clause.hpp"
+#include "export/rule_field_map.hpp"
+#include "models/export_rule.hpp"
 
 namespace exports {
 namespace {
@@ -186,6 +189,62 @@ TEST(RuleEngine, EmptyClauseListsHoldForAndAndOr) {
   models::RuleConditionGroup or_group{.logic = models::RuleLogic::Or};
   or_group.clauses = {{.field = "a", .op = RuleOperator::IsNotEmpty}, {.field = "a", .op = RuleOperator::IsEmpty}};
   EXPECT_TRUE(conditions_hold(or_group, {}));
+}
+
+models::ExportRule rule_of(const char* column, const char* conditions, const char* action, const char* fallback) {
+  return {.target_column = column,
+          .conditions = models::read_condition_group_text(conditions).value(),
+          .action = models::read_action_text(action).value(),
+          .fallback = models::read_fallback_text(fallback).value()};
+}
+
+TEST(RowRules, EachRowGetsItsOwnValuesAsItsWholeFieldMapGives) {
+  // Rules of every kind, naming fields by their other names and in other cases.
+  const std::vector<models::ExportRule> rules = {
+      rule_of("Fee", R"({"logic":"and","clauses":[{"field":"Case Type","operator":"equals","value":"civil"}]})",
+              R"({"type":"calculation","source_field":"claim_amount","operation":"percentage","operand":15,"output_format":"currency"})",
+              R"({"type":"default_value","value":"n/a"})"),
+      rule_of("Greeting", R"({"logic":"always"})",
+              R"({"type":"template","template":"Dear {Defendant_first_name} {defendant_last}, {county} {unknown}"})",
+              R"({"type":"none"})"),
+      rule_of("Kind", R"J({"logic":"and","clauses":[{"field":"docket_number","operator":"regex_match","value":"^mj-[0-9]+-(CR|TR)"}]})J",
+              R"({"type":"set_value","value":"magisterial"})", R"({"type":"empty"})"),
+      rule_of("Region", R"({"logic":"or","clauses":[{"field":"county","operator":"is_one_of","value":"Dauphin, York"}]})",
+              R"({"type":"set_value","value":"central"})", R"({"type":"original_field","field":"County"})"),
+      rule_of("Zip", R"({"logic":"and","clauses":[{"field":"defendant-zip","operator":"is_not_empty"}]})",
+              R"({"type":"copy_field","source_field":"Defendant Zip"})", R"({"type":"default_value","value":"none"})"),
+      rule_of("Theft", R"({"logic":"and","clauses":[{"field":"all_charges","operator":"contains","value":"THEFT"}]})",
+              R"({"type":"copy_field","source_field":"primary_charge"})", R"({"type":"empty"})"),
+  };
+  models::Lead civil;
+  civil.docket_number = "MJ-05201-CR-0000123-2024";
+  civil.case_type = "Civil";
+  civil.county = "Dauphin";
+  civil.claim_amount = 100000;  // cents
+  civil.defendant_first_name = "Ana";
+  civil.defendant_last_name = "Doe";
+  civil.defendant_zip = "17101-2345";
+  models::Lead criminal;
+  criminal.docket_number = "CP-22-CR-1";
+  criminal.case_type = "Criminal";
+  criminal.county = "Erie";
+  criminal.defendant_first_name = "Bo";
+  criminal.defendant_zip = "16501";
+  const std::vector<models::Charge> theft = {{.statute = "18 3921", .description = "Theft by Unlawful Taking"}};
+  const StandardRowData civil_row{.charges = &theft, .lead = civil, .is_enriched = true};
+  const StandardRowData criminal_row{.lead = criminal};
+  const std::vector<std::string> civil_values = {"$150.00", "Dear Ana Doe, Dauphin {unknown}", "magisterial",
+                                                 "central", "17101", "Theft by Unlawful Taking"};
+  const std::vector<std::string> criminal_values = {"n/a", "Dear Bo , Erie {unknown}", "", "Erie", "none", ""};
+
+  RowRules compiled(rules);
+  EXPECT_EQ(compiled.columns(), (std::vector<std::string>{"Fee", "Greeting", "Kind", "Region", "Zip", "Theft"}));
+  // Rows one after the other: nothing of a row stays for the next.
+  for (const StandardRowData* row : {&civil_row, &criminal_row, &civil_row}) {
+    const auto& expected = row == &civil_row ? civil_values : criminal_values;
+    EXPECT_EQ(compiled.evaluate(*row), expected);
+    EXPECT_EQ(evaluate_rules(rules, compiled.columns(), extract_field_map_from_row_data(*row)), expected);
+  }
 }
 
 }  // namespace
