@@ -18,8 +18,10 @@ export default defineConfig({
     setupFiles: ["tests/setup.ts"],
     restoreMocks: true,
     // The suite shares the machine with the native tests; a slow render is not a failure.
-    testTimeout: 60000,
+    // These limits only end a hang: a test of many role queries took over a minute on a
+    // machine whose every core was busy.
+    testTimeout: 300000,
     // Loading every page (with the charting library) before a file's tests may take a while.
-    hookTimeout: 60000,
+    hookTimeout: 300000,
   },
 });
