@@ -30,7 +30,8 @@ constexpr std::string_view kNoDatedEvent =
 
 // Reads that visit much of a table share the walk among several workers: a deep page in
 // hearing order probes every event before it for a later event of its lead and for a
-// complete lead; the count of a text search rechecks every trigram match on its row.
+// complete lead; the count of a text search rechecks every trigram match on its row, one
+// with hidden leads joins every lead to them.
 constexpr int kWideReadWorkers = 4;
 // Leads without a dated hearing are found by probing each lead in id order for a dated
 // event: from this deep on the probes outweigh starting the workers.
@@ -52,15 +53,36 @@ bool has_name_search(const models::LeadFilter& filter) {
   return filter.defendant_name || filter.plaintiff_name || !filter.plaintiff_names.empty();
 }
 
-// A name search that matches at most this many leads sorts all its matches for a page.
-constexpr std::int64_t kFewNamedLeads = 20000;
-
-bool reads_few_named_leads(const models::LeadFilter& filter, std::optional<std::int64_t> matching) {
-  return has_name_search(filter) && matching && *matching <= kFewNamedLeads;
-}
-
 // Searches whose matches are read whole and kept, when they are at most kKeptIdsAtMost.
 bool reads_whole_order(const models::LeadFilter& filter) { return filter.search_text || has_name_search(filter); }
+
+// A search's matches read whole, sorted in one statement, so that they are found once
+// rather than once per run; the runs' order is kept: blanks last in either direction, then
+// by id.
+OrderedIds sorted_matches(const models::LeadFilter& filter, const WhereClause& where, std::string_view key,
+                          std::string_view direction, bool blanks_last) {
+  const std::string joins = where.person_joins();
+  const std::string nulls_last = blanks_last ? " NULLS LAST" : "";
+  if (key == kLatestEventDate) {
+    // Joined to the events rather than a latest-event subquery per match, so that the
+    // workers share it.
+    return {db::convert_placeholders("SELECT l.id FROM leads l\n" + joins +
+                                     "LEFT JOIN calendar_events nh ON nh.lead_id = l.id\n" + where.text +
+                                     " GROUP BY l.id"),
+            fmt::format("MAX(nh.event_date) {0} NULLS LAST, l.id {0}", direction), where.bind()};
+  }
+  const std::string from = "FROM leads l\n" + joins + where.text;
+  if (has_name_search(filter)) {
+    // A name search's matches scatter over the filing order, where the planner expects them
+    // evenly spread: walking an order's index to the page visits many times the leads it
+    // guesses. They are found from the persons the names match (the count's plan), then
+    // sorted; the OFFSET 0 keeps the planner from walking the order instead.
+    return {db::convert_placeholders(fmt::format("SELECT l.id FROM (SELECT l.id, {} {} OFFSET 0) AS l", key, from)),
+            fmt::format("{} {}{}, l.id {}", key, direction, nulls_last, direction), where.bind()};
+  }
+  return {db::convert_placeholders("SELECT l.id " + from),
+          fmt::format("{} {}{}, l.id {}", key, direction, nulls_last, direction), where.bind()};
+}
 
 }  // namespace
 
@@ -80,34 +102,28 @@ LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const 
   const WhereClause where = build_where_clause(filter);
   const std::string from = "FROM leads l\n" + where.person_joins() + where.text;
   const std::string_view direction = sort_direction(sort_order);
+  const WhereClause counted = build_where_clause(filter, ClauseUse::count);
   LeadPageStatements statements{
-      {db::convert_placeholders("SELECT COUNT(*) " + from), where.bind(), filter.search_text ? kWideReadWorkers : 0},
+      {db::convert_placeholders("SELECT COUNT(*) FROM leads l\n" + counted.person_joins() + counted.text),
+       counted.bind(), filter.search_text || !filter.exclude_lead_ids.empty() ? kWideReadWorkers : 0},
       {}};
   const std::string_view key = sort_expression(sort_by);
   // A chosen column's blanks come last in either direction; the default order keeps the
   // filing date's own (every lead of the court records has one).
   const bool blanks_last = key != kFilingDate;
-  if (key == kLatestEventDate) {
+  if (matching && reads_whole_order(filter)) {
+    statements.runs.push_back(sorted_matches(filter, where, key, direction, blanks_last));
+  } else if (key == kLatestEventDate) {
     statements.runs = next_hearing_runs(where, direction);
-  } else if (blanks_last && !reads_few_named_leads(filter, matching)) {
+  } else if (blanks_last) {
     // The leads with a value in the column's index order, then the others by id.
     statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id {} AND {} IS NOT NULL", from, key)),
                                fmt::format("{} {}, l.id {}", key, direction, direction), where.bind()});
     statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id {} AND {} IS NULL", from, key)),
                                fmt::format("l.id {}", direction), where.bind()});
-  } else if (reads_few_named_leads(filter, matching)) {
-    // A name search's matches scatter over the filing order, where the planner expects them
-    // evenly spread: walking an order's index to the page visits many times the leads it
-    // guesses. Few matches are found from the persons the names match (the count's plan),
-    // then sorted; the OFFSET 0 keeps the planner from walking the order instead.
-    statements.runs.push_back({db::convert_placeholders(fmt::format("SELECT l.id FROM (SELECT l.id, {} {} OFFSET 0) AS l",
-                                                                    sort_expression(sort_by), from)),
-                               fmt::format("{} {}{}, l.id {}", key, direction, blanks_last ? " NULLS LAST" : "", direction),
-                               where.bind()});
   } else {
     statements.runs.push_back({db::convert_placeholders("SELECT l.id " + from),
-                               fmt::format("{} {}, l.id {}", sort_expression(sort_by), direction, direction),
-                               where.bind()});
+                               fmt::format("{} {}, l.id {}", key, direction, direction), where.bind()});
   }
   return statements;
 }

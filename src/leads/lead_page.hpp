@@ -39,14 +39,14 @@ struct OrderedIds {
 struct LeadPageStatements {
   Statement count;  // one row: the number of complete leads that match
   // The matching leads in page order, one run after the other: one run for most sort keys;
-  // for the next hearing the leads without a dated hearing (NULL, first when descending)
-  // and those with one (ordered from the hearing events) as two runs.
+  // for a chosen column those with a value, then the blanks; for the next hearing those
+  // with a dated hearing (ordered from the hearing events), then those without.
   std::vector<OrderedIds> runs;
 };
 
 // Ordered by sort_expression and sort_direction (lead_sort.hpp), then by the lead id in the
-// same direction, so that pages neither overlap nor skip a lead. `matching`, the count when
-// it is known, only changes how the runs read the same leads.
+// same direction, so that pages neither overlap nor skip a lead. `matching`, given when a
+// search's matches are read whole, only changes how the runs read the same leads: as one.
 LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const std::optional<std::string>& sort_by,
                                         const std::optional<std::string>& sort_order,
                                         std::optional<std::int64_t> matching = std::nullopt);

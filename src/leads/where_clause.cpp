@@ -115,7 +115,7 @@ std::string WhereClause::person_joins() const {
   return joins;
 }
 
-WhereClause build_where_clause(const models::LeadFilter& f) {
+WhereClause build_where_clause(const models::LeadFilter& f, ClauseUse use) {
   Conditions c;
   c.add("l.phase1_status = 'complete'");
   c.add_list("l.county = ", f.counties);
@@ -141,12 +141,19 @@ WhereClause build_where_clause(const models::LeadFilter& f) {
   c.add_list("l.arresting_agency = ", f.arresting_agencies);
   c.add_list("l.township = ", f.townships);
   c.add_list("l.court_office = ", f.courts);
+  // Each trigram match is rechecked on its row, left to right until one holds: charges are
+  // what most searches find, a docket number matches a lead or two.
   if (f.search_text)
-    c.add_pattern3("(l.docket_number ILIKE ? OR l.case_caption ILIKE ? OR l.primary_charge ILIKE ?)", *f.search_text);
+    c.add_pattern3("(l.primary_charge ILIKE ? OR l.case_caption ILIKE ? OR l.docket_number ILIKE ?)", *f.search_text);
   // One array parameter however many ids: a statement carries at most 65535 parameters. The
   // excluded ids as a subquery become one hashed set, probed once per lead; an array written
   // into the condition would be examined element by element while the statement is planned.
-  c.add_ids("l.id NOT IN (SELECT unnest(CAST(? AS INTEGER[])))", f.exclude_lead_ids);
+  // A count, which reads every lead, joins them instead: the anti-join's probes cost less and
+  // parallel workers can share it, where a page's walk could become a loop over the list.
+  c.add_ids(use == ClauseUse::count
+                ? "NOT EXISTS (SELECT 1 FROM unnest(CAST(? AS INTEGER[])) AS hidden(id) WHERE hidden.id = l.id)"
+                : "l.id NOT IN (SELECT unnest(CAST(? AS INTEGER[])))",
+            f.exclude_lead_ids);
   c.add_ids("l.id = ANY(CAST(? AS INTEGER[]))", f.include_lead_ids);
   WhereClause clause = std::move(c).finish();
   clause.uses_defendant = f.defendant_name || f.has_enriched_address.value_or(false);

@@ -34,11 +34,15 @@ struct WhereClause {
   db::Params bind() const;
 };
 
+// What a clause is for: both pass the same leads, with the same parameters; a count's reads
+// every lead, a page's may stop at its last.
+enum class ClauseUse { rows, count };
+
 // The clause for `filter`. Its conditions refer to the lead as `l`, and to its defendant
 // and plaintiff rows of `persons` as `d` and `p`: a statement using it must join those it
 // uses (person_joins()). Every value of the filter is a parameter; the text holds only
 // fixed fragments. Only leads whose phase 1 is complete pass.
-WhereClause build_where_clause(const models::LeadFilter& filter);
+WhereClause build_where_clause(const models::LeadFilter& filter, ClauseUse use = ClauseUse::rows);
 
 // The clause that narrows the contextual filter options: that of `filter` without its
 // statutes, arresting agencies, townships and included lead ids, the lists those options

@@ -219,7 +219,7 @@ TEST_F(LeadBrowsing, SearchPagesKeepEveryOrderOfTheUnfilteredPages) {
   for (const Json& filter : names) {
     Json matching = ok("get_lead_ids_filtered", {{"filter", filter}});
     ASSERT_FALSE(matching.empty()) << filter.dump();
-    for (const char* sort_by : {"filing_date", "county", "case_type", "claim_amount"}) {
+    for (const char* sort_by : {"filing_date", "county", "case_type", "claim_amount", "next_hearing_date"}) {
       for (const char* order : {"asc", "desc"}) {
         Ids expected;
         for (auto id : ids_of(page({{"sortBy", sort_by}, {"sortOrder", order}})))

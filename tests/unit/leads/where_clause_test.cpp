@@ -136,7 +136,7 @@ TEST(BuildWhereClause, EveryFieldSetGivesTheConditionsInTheirFixedOrder) {
                            " AND l.claim_amount <= CAST(? AS DOUBLE PRECISION)"
                            " AND l.arresting_agency = ANY(CAST(? AS TEXT[])) AND l.township = ANY(CAST(? AS TEXT[]))"
                            " AND l.court_office = ANY(CAST(? AS TEXT[]))"
-                           " AND (l.docket_number ILIKE ? OR l.case_caption ILIKE ? OR l.primary_charge ILIKE ?)"
+                           " AND (l.primary_charge ILIKE ? OR l.case_caption ILIKE ? OR l.docket_number ILIKE ?)"
                            " AND " + kExclude + " AND l.id = ANY(CAST(? AS INTEGER[]))"));
   EXPECT_EQ(clause.params,
             (Params{R"({"county"})", R"({"type"})", R"({"status"})", "filed-from", "filed-to", "hearing-from",
