@@ -322,9 +322,10 @@ int main(int argc, char** argv) {
     interface_filter.case_statuses = {"Active"};
     interface_filter.filing_date_from = days_ago(3);
     interface_filter.filing_date_to = days_ago(0);
-    models::LeadFilter none, county, search, name, hearing, hidden;
+    models::LeadFilter none, county, search, broad_search, name, hearing, hidden;
     county.counties = {"Berks"};
     search.search_text = "theft";
+    broad_search.search_text = "e";  // most leads: more than a search keeps
     name.defendant_name = "smith";
     hearing.next_hearing_from = days_ago(0);
     hidden.exclude_lead_ids = newest_complete_ids(ldb, 70000);
@@ -358,7 +359,8 @@ int main(int argc, char** argv) {
       sorted("first read", 100000, true);
       sorted("kept count", 100000, false);
     }
-    for (const auto& [label, filter] : {std::pair{"text search", &search}, {"name search", &name}})
+    for (const auto& [label, filter] :
+         {std::pair{"text search", &search}, {"name search", &name}, {"broad text search", &broad_search}})
       for (const char* key : {"next_hearing_date", "claim_amount"})
         for (bool first : {true, false})
           cases.push_back(page_case(fmt::format("get_leads {}, {} by {}", first ? "first read" : "page flip", label, key),
@@ -429,7 +431,7 @@ int main(int argc, char** argv) {
       return std::string(db::Row(run(pool, {"SELECT current_database()", {}}), 0).text(0));
     };
     Psql psql{PsqlSession(*options), PsqlSession(*app_options), database_name(ldb.pool()), database_name(shared_app->pool())};
-    fmt::print("{:<58} {:>9} {:>9} {:>6} {:>7}  {}\n", "command (medians)", "ours ms", "psql ms", "ratio",
+    fmt::print("{:<64} {:>9} {:>9} {:>6} {:>7}  {}\n", "command (medians)", "ours ms", "psql ms", "ratio",
                "target", "misses");
     int misses = 0;
     for (const auto& c : cases) {
@@ -439,7 +441,7 @@ int main(int argc, char** argv) {
       if (m.ours > c.target_ms) missed += "TIME ";
       if (m.ratio > kPsqlRatioTarget) missed += "RATIO";
       misses += !missed.empty();
-      fmt::print("{:<58} {:>9.1f} {:>9.1f} {:>6.2f} {:>7.0f}  {}\n", c.name, m.ours, m.psql, m.ratio, c.target_ms,
+      fmt::print("{:<64} {:>9.1f} {:>9.1f} {:>6.2f} {:>7.0f}  {}\n", c.name, m.ours, m.psql, m.ratio, c.target_ms,
                  missed.empty() ? "-" : "MISS " + missed);
       std::fflush(stdout);
     }

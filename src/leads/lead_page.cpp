@@ -10,6 +10,7 @@
 #include <future>
 
 #include "db/placeholders.hpp"
+#include "core/json.hpp"
 #include "db/statement_log.hpp"
 #include "leads/lead_select.hpp"
 #include "leads/lead_sort.hpp"
@@ -106,6 +107,7 @@ LeadPageStatements lead_page_statements(const models::LeadFilter& filter, const 
   LeadPageStatements statements{
       {db::convert_placeholders("SELECT COUNT(*) FROM leads l\n" + counted.person_joins() + counted.text),
        counted.bind(), filter.search_text || !filter.exclude_lead_ids.empty() ? kWideReadWorkers : 0},
+      {db::convert_placeholders("EXPLAIN (FORMAT JSON) SELECT l.id " + from), where.bind()},
       {}};
   const std::string_view key = sort_expression(sort_by);
   // A chosen column's blanks come last in either direction; the default order keeps the
@@ -218,6 +220,20 @@ std::expected<std::vector<std::int64_t>, LeadsError> LeadsDatabase::page_ids(con
   return ids;
 }
 
+std::expected<double, LeadsError> LeadsDatabase::estimated_matches(const Statement& estimate) const {
+  auto result = read(estimate);
+  if (!result) return std::unexpected(query_failure(result.error()));
+  // The plan is one json value (its text as the server sent it).
+  const std::string_view text = result->rows() == 1 ? result->raw(0, 0) : std::string_view();
+  // Only a guess that decides how the same leads are read: a plan without one reads as few.
+  const core::Json parsed = core::Json::parse(text, nullptr, false);
+  if (!parsed.is_array() || parsed.empty() || !parsed[0].is_object()) return 0.0;
+  const core::Json plan = parsed[0].value("Plan", core::Json());
+  if (!plan.is_object()) return 0.0;
+  const core::Json rows = plan.value("Plan Rows", core::Json());
+  return rows.is_number() ? rows.get<double>() : 0.0;
+}
+
 std::expected<std::optional<std::vector<std::int64_t>>, LeadsError> LeadsDatabase::whole_order(
     const LeadPageStatements& statements, std::int64_t at_most) const {
   std::vector<std::int64_t> ids;
@@ -257,13 +273,20 @@ std::expected<models::LeadListResult, LeadsError> LeadsDatabase::get_leads(
 
   if (reads_whole_order(filter) && sliceable) {
     // A search's matches are costly to find again for every page: a few are read whole, in
-    // page order (a name's matches from the persons it names, then sorted), and kept, so
-    // that a page flip takes its ids from the list; their number is the count. Only more
-    // matches than are kept are counted, and their page read, as any other filter's.
-    auto whole = whole_order(lead_page_statements(filter, sort_by, sort_order, 0), kKeptIdsAtMost);
-    if (!whole) return std::unexpected(whole.error());
-    if (*whole) {
-      auto list = std::make_shared<const std::vector<std::int64_t>>(std::move(**whole));
+    // page order (sorted in one statement), and kept, so that a page flip takes its ids from
+    // the list; their number is the count. More matches than are kept are counted, and their
+    // page read, as any other filter's: so are those the planner expects to be more, since
+    // sorting them all would cost many times what is then thrown away.
+    auto guessed = estimated_matches(statements.estimate);
+    if (!guessed) return std::unexpected(guessed.error());
+    std::optional<std::vector<std::int64_t>> whole;
+    if (*guessed <= static_cast<double>(kKeptIdsAtMost)) {
+      auto read = whole_order(lead_page_statements(filter, sort_by, sort_order, 0), kKeptIdsAtMost);
+      if (!read) return std::unexpected(read.error());
+      whole = std::move(*read);
+    }
+    if (whole) {
+      auto list = std::make_shared<const std::vector<std::int64_t>>(std::move(*whole));
       id_lists_->keep(list_key, statements.count.params, list);
       auto leads = get_leads_in_order(slice(*list));
       if (!leads) return std::unexpected(leads.error());

@@ -38,6 +38,9 @@ struct OrderedIds {
 
 struct LeadPageStatements {
   Statement count;  // one row: the number of complete leads that match
+  // One row, one column: the planner's plan of the matching leads' ids as JSON, whose
+  // "Plan Rows" guesses how many they are before any is read.
+  Statement estimate;
   // The matching leads in page order, one run after the other: one run for most sort keys;
   // for a chosen column those with a value, then the blanks; for the next hearing those
   // with a dated hearing (ordered from the hearing events), then those without.

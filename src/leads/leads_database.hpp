@@ -143,6 +143,8 @@ class LeadsDatabase {
   std::expected<std::int64_t, LeadsError> kept_count(const Statement& count) const;
   // Runs `s`, whose rows are lead ids, adding them to `ids`; answers how many it read.
   std::expected<std::int32_t, LeadsError> append_ids(const Statement& s, std::vector<std::int64_t>& ids) const;
+  // The planner's guess of how many leads `estimate` (LeadPageStatements::estimate) reads.
+  std::expected<double, LeadsError> estimated_matches(const Statement& estimate) const;
   // Every id of the runs of `statements` in page order; none when they are more than `at_most`.
   std::expected<std::optional<std::vector<std::int64_t>>, LeadsError> whole_order(
       const LeadPageStatements& statements, std::int64_t at_most) const;
