@@ -69,8 +69,8 @@ class LeadsDatabase {
   // them (counted while the page is read, or kept from a count of the same statement in the
   // last 30 s: a changed filter or excluded-id list is counted afresh; a count that fails is
   // the answer before a page that fails). A text or name search of at most kKeptIdsAtMost
-  // matches keeps its ids in page order for as long, and the same filter's other pages are
-  // read from them. The order comes from sort_expression and sort_direction (lead_sort.hpp),
+  // matches (as the planner guesses them, then read) keeps its ids in page order for as long,
+  // and the same filter's other pages are read from them. The order comes from sort_expression and sort_direction (lead_sort.hpp),
   // with the lead id last in the same direction so that pages do not overlap. `limit` (default
   // kDefaultPageSize) and `offset` (default 0) go to the database unchanged: a negative one
   // is the database's error.
