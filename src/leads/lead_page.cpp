@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <future>
 
-#include "db/placeholders.hpp"
 #include "core/json.hpp"
+#include "db/placeholders.hpp"
 #include "db/statement_log.hpp"
 #include "leads/lead_select.hpp"
 #include "leads/lead_sort.hpp"
