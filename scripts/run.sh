@@ -58,8 +58,7 @@ export DEVELOPER_EMAILS="${DEVELOPER_EMAILS:-demo@example.com}"
 export MASTER_ENCRYPTION_KEY="${MASTER_ENCRYPTION_KEY:-$(openssl rand -base64 32)}"
 # The generated first names with their gender, in the gender list and the demo's gender file,
 # so that exports predict genders; imported as the demo user, a developer.
-DEVELOPER_EMAILS=demo@example.com ZZ_HARNESS="$build_dir/tests/command-harness" \
-  bash "$root/scripts/demo-genders.sh" "$demo/genders" ||
+DEVELOPER_EMAILS=demo@example.com bash "$root/scripts/demo-genders.sh" "$demo/genders" ||
   echo "[run] the gender list was not filled (see $demo/genders/harness.log): exports leave Predicted Gender empty"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -48,6 +48,7 @@ Json number_or_null(const std::optional<double>& value);
 template <class Record>
 Json json_array(const std::vector<Record>& records) {
   Json out = Json::array();
+  out.get_ref<Json::array_t&>().reserve(records.size());
   for (const auto& record : records) out.push_back(record.to_json());
   return out;
 }

@@ -64,10 +64,7 @@ Json value_json(const T& value) {
   if constexpr (requires { value.to_json(); }) {
     return value.to_json();
   } else if constexpr (requires { value.front().to_json(); }) {
-    Json out = Json::array();
-    out.get_ref<Json::array_t&>().reserve(value.size());
-    for (const auto& item : value) out.push_back(item.to_json());
-    return out;
+    return json_array(value);
   } else if constexpr (std::is_floating_point_v<T>) {
     return number_or_null(value);
   } else {
@@ -96,19 +93,13 @@ void read_field(reader::RecordReader& r, Record& record, const Field<Record, T, 
 
 }  // namespace detail
 
-// Appends every field of `fields` to `out` in table order, for a record that adds keys of its
-// own after them. The keys of a table are distinct.
-template <class Record, class... Table>
-void add_to(core::Fields& out, const Record& record, const std::tuple<Table...>& fields) {
-  std::apply([&](const auto&... field) { (out.add(field.key, detail::value_json(record.*field.member)), ...); },
-             fields);
-}
-
-// An object with every field of `fields` under its key, in table order.
+// An object with every field of `fields` under its key, in table order (the keys of a table
+// are distinct).
 template <class Record, class... Table>
 Json write(const Record& record, const std::tuple<Table...>& fields) {
   core::Fields out(sizeof...(Table));
-  add_to(out, record, fields);
+  std::apply([&](const auto&... field) { (out.add(field.key, detail::value_json(record.*field.member)), ...); },
+             fields);
   return out.done();
 }
 

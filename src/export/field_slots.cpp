@@ -21,9 +21,11 @@ std::vector<std::string> values_of(const FieldMap& fields) {
 
 }  // namespace
 
-FieldSlots::FieldSlots(std::vector<std::pair<std::string, Slot>> names, std::size_t slot_count)
-    : read_(slot_count, false) {
-  for (auto& [name, slot] : names) by_name_.try_emplace(std::move(name), slot);
+FieldSlots::FieldSlots(std::vector<std::pair<std::string, Slot>> names) {
+  for (auto& [name, slot] : names) {
+    if (slot >= read_.size()) read_.resize(slot + 1, false);
+    by_name_.try_emplace(std::move(name), slot);
+  }
 }
 
 std::optional<Slot> FieldSlots::mark(std::optional<Slot> slot) {
@@ -46,6 +48,6 @@ std::optional<Slot> FieldSlots::find_placeholder(std::string_view name) {
   return mark(upper == by_upper_first_->end() ? std::nullopt : std::optional(upper->second));
 }
 
-MappedFields::MappedFields(const FieldMap& fields) : slots(numbered_keys(fields), fields.size()), values(values_of(fields)) {}
+MappedFields::MappedFields(const FieldMap& fields) : slots(numbered_keys(fields)), values(values_of(fields)) {}
 
 }  // namespace exports

@@ -22,10 +22,15 @@ using Slot = std::size_t;
 // The values of one row, by slot.
 using SlotValues = std::span<const std::string>;
 
+// The value in `slot`, or `absent` for a name that named no slot.
+inline std::string_view value_at(SlotValues values, const std::optional<Slot>& slot, std::string_view absent = {}) {
+  return slot ? std::string_view(values[*slot]) : absent;
+}
+
 class FieldSlots {
  public:
-  // Each name with its slot; `slot_count` is one past the largest slot.
-  FieldSlots(std::vector<std::pair<std::string, Slot>> names, std::size_t slot_count);
+  // Each name with its slot.
+  explicit FieldSlots(std::vector<std::pair<std::string, Slot>> names);
 
   // The slot of the normalized `name` (see normalize_field_name), or none.
   std::optional<Slot> find(std::string_view name);

@@ -14,10 +14,6 @@ using models::MathOperation;
 using models::NumberFormat;
 using models::RoundDirection;
 
-std::string_view value_at(SlotValues values, const std::optional<Slot>& slot, std::string_view absent) {
-  return slot ? std::string_view(values[*slot]) : absent;
-}
-
 double operate(MathOperation operation, double operand, double v) {
   switch (operation) {
     case MathOperation::Multiply: return operand * v;
@@ -87,7 +83,7 @@ std::optional<std::string> CompiledAction::run(SlotValues values, std::size_t ma
       return format_number(calculate(c.calculation, value_at(values, c.source, "0")), c.calculation);
     }
     std::optional<std::string> operator()(const models::SetValueAction& a) const { return a.value; }
-    std::optional<std::string> operator()(const Copy& a) const { return std::string(value_at(values, a.source, "")); }
+    std::optional<std::string> operator()(const Copy& a) const { return std::string(value_at(values, a.source)); }
     std::optional<std::string> operator()(const CompiledTemplate& t) const { return t.fill(values, max_size); }
   };
   auto text = std::visit(Run{values, max_size}, action_);

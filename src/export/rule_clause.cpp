@@ -118,7 +118,7 @@ bool CompiledClause::one_of(std::string_view f) const {
 }
 
 bool CompiledClause::holds(SlotValues values) const {
-  const std::string_view f = field_ ? std::string_view(values[*field_]) : std::string_view();
+  const std::string_view f = value_at(values, field_);
   switch (op_) {
     case RuleOperator::Equals: return equals(f);
     case RuleOperator::NotEquals: return !equals(f);

@@ -115,7 +115,7 @@ FieldSlots row_field_slots() {
   std::vector<std::pair<std::string, Slot>> names;
   for (Slot slot = 0; slot < kSlotCount; ++slot) names.emplace_back(kRowFields[slot].name, slot);
   for (const auto& [name, key] : kOtherNames) names.emplace_back(name, slot_of(key));
-  return FieldSlots(std::move(names), kSlotCount);
+  return FieldSlots(std::move(names));
 }
 
 void fill_row_values(const StandardRowData& row, const FieldSlots& slots, std::vector<std::string>& values) {

@@ -25,7 +25,7 @@ CompiledTemplate::CompiledTemplate(std::string_view text, FieldSlots& slots) {
 std::optional<std::string> CompiledTemplate::fill(SlotValues values, std::size_t max_size) const {
   std::string out;
   for (const auto& piece : pieces_) {
-    const std::string_view value = piece.value ? std::string_view(values[*piece.value]) : std::string_view();
+    const std::string_view value = value_at(values, piece.value);
     if (out.size() + piece.text.size() + value.size() > max_size) return std::nullopt;
     out.append(piece.text).append(value);
   }
